@@ -1,0 +1,28 @@
+# The two commands that matter: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= 2
+CMAKE_FLAGS ?=
+
+.PHONY: run test build deps configure clean
+
+run: build
+	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
+		exec $(BUILD_DIR)/app/zembrolt; \
+	else \
+		$(BUILD_DIR)/cli/zembrolt-cli web --account 我们; \
+	fi
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+build: deps configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+deps:
+	scripts/install-deps
+
+configure:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+clean:
+	rm -rf $(BUILD_DIR)

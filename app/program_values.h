@@ -1,0 +1,22 @@
+// The program-wide values shared by the window and the command line: the one
+// converter instance and the last generated code. Both exist from the first
+// call of programValues() until the program ends; start-up calls it before
+// anything else can.
+#pragma once
+
+#include "snippets/snippet_generator.h"
+#include "textconv/text_converter.h"
+
+namespace app {
+
+struct ProgramValues {
+    textconv::ConverterPtr converter;
+    textconv::Text lastGeneratedCode;
+    snippets::SnippetGenerator generator;
+
+    ProgramValues();
+};
+
+ProgramValues& programValues();
+
+} // namespace app

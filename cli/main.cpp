@@ -1,0 +1,123 @@
+// zembrolt-cli: the snippet generator and the text converter for scripts.
+//
+// Arguments are UTF-8 and become code page 936 text the way the window's
+// boxes take typed text; snippets are printed in UTF-8.
+#include "app/program_values.h"
+#include "cli/cli_error.h"
+#include "cli/conv_command.h"
+#include "settings.h"
+#include "textconv/codepage.h"
+#include "textconv/utf8_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cli::UsageError;
+using textconv::Text;
+
+constexpr const char* kUsage = R"(Usage:
+  zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2]
+  zembrolt-cli forum --account TEXT
+  zembrolt-cli chat --account TEXT
+  zembrolt-cli conv OPERATION [ARGUMENT] [--argument-out FILE]
+  zembrolt-cli conv --list
+  zembrolt-cli --help | --version
+
+web, forum and chat print the snippet (or the chat address) in UTF-8.
+conv runs one converter operation: a text or byte operand is read raw from
+standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
+takes the charset name as ARGUMENT. A text or byte result is written raw; an
+integer result in decimal with a newline. --argument-out FILE writes the
+operand as it stands after the call.
+)";
+
+// Options of the snippet commands: --name VALUE pairs, each at most once.
+std::map<std::string, std::string> parseOptions(const std::vector<std::string>& args,
+                                                std::initializer_list<std::string> allowed) {
+    std::map<std::string, std::string> options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+            throw UsageError("unknown option: " + name);
+        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+        if (options.count(name)) throw UsageError(name + " given twice");
+        options[name] = args[++i];
+    }
+    return options;
+}
+
+Text textArgument(const std::string& name, const std::string& utf8) {
+    if (!textconv::codepage::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
+    return textconv::textFromUtf8(utf8);
+}
+
+Text accountArgument(const std::map<std::string, std::string>& options) {
+    auto it = options.find("--account");
+    Text account = it == options.end() ? Text() : textArgument("--account", it->second);
+    if (account.empty()) throw UsageError("请输入旺旺号码");
+    return account;
+}
+
+int runSnippet(const std::string& command, const std::vector<std::string>& args) {
+    auto& generator = app::programValues().generator;
+    Text result;
+    if (command == "web") {
+        const auto options = parseOptions(args, {"--account", "--hover", "--style"});
+        const Text account = accountArgument(options);
+        auto hover = options.find("--hover");
+        const Text hoverText = hover == options.end() ? textconv::textFromUtf8("点击这里给我发消息")
+                                                      : textArgument("--hover", hover->second);
+        bool firstStyle = true;
+        if (auto style = options.find("--style"); style != options.end()) {
+            if (style->second != "1" && style->second != "2")
+                throw UsageError("--style must be 1 or 2, not " + style->second);
+            firstStyle = style->second == "1";
+        }
+        result = generator.MakeWebCode(account, hoverText, firstStyle);
+    } else if (command == "forum") {
+        result = generator.MakeForumCode(accountArgument(parseOptions(args, {"--account"})));
+    } else {
+        result = generator.MakeChatAddress(accountArgument(parseOptions(args, {"--account"})));
+    }
+    std::cout << textconv::utf8FromText(result) << '\n';
+    return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.empty()) throw UsageError("no command given (see zembrolt-cli --help)");
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "zembrolt-cli " << app::settings::kVersion << '\n';
+        return 0;
+    }
+    if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
+    if (command == "conv") return cli::runConv(rest, std::cin, std::cout);
+    throw UsageError("unknown command: " + command);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The program-wide values exist before any command can use them.
+    app::programValues();
+    std::ios::sync_with_stdio(false);
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cout.flush();
+        std::cerr << "zembrolt-cli: " << e.what() << '\n';
+        return cli::kUsageExit;
+    }
+}

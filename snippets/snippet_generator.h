@@ -1,0 +1,43 @@
+// SnippetGenerator: fills the web code, forum code and chat address templates.
+//
+// The account goes into every address as the percent-encoding of its UTF-8
+// bytes in which only A-Z, a-z, 0-9, "-", "." and "_" stay as they are, so no
+// account can add query keys, cut an address or leave the HTML attribute or
+// the BBCode tag. The hover text goes into the alt attribute HTML-escaped and
+// otherwise exactly as typed.
+#pragma once
+
+#include "textconv/text.h"
+#include "textconv/text_converter.h"
+
+#include <string>
+
+namespace snippets {
+
+class SnippetGenerator {
+public:
+    // `converter` and `lastGeneratedCode` are the program-wide values; the
+    // generator writes each replacement step into `lastGeneratedCode`.
+    SnippetGenerator(const textconv::TextConverter& converter, textconv::Text& lastGeneratedCode,
+                     std::string statusHost);
+
+    textconv::Text MakeWebCode(const textconv::Text& account, const textconv::Text& hoverText,
+                               bool firstStyle);
+    textconv::Text MakeForumCode(const textconv::Text& account);
+    textconv::Text MakeChatAddress(const textconv::Text& account) const;
+
+    // The account as it goes into a "uid" value.
+    textconv::Text EncodeAccount(const textconv::Text& account) const;
+
+    const std::string& statusHost() const { return statusHost_; }
+
+private:
+    const textconv::TextConverter& converter_;
+    textconv::Text& last_;
+    std::string statusHost_;
+};
+
+// Escapes & < > " for an HTML attribute value; other bytes pass unchanged.
+textconv::Text EscapeHtmlAttribute(const textconv::Text& text);
+
+} // namespace snippets

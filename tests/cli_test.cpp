@@ -1,0 +1,116 @@
+// zembrolt-cli as a black box: arguments in, UTF-8 snippets and raw bytes out.
+#include "run_process.h"
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::fromHex;
+using testsupport::runProcess;
+
+testsupport::ProcessResult cli(std::vector<std::string> args, const std::string& input = {}) {
+    args.insert(args.begin(), ZEMBROLT_CLI);
+    return runProcess(args, input);
+}
+
+const std::string kHost = STATUS_HOST;
+
+TEST(CliSnippets, WebCodeForAChineseAccountWithDefaults) {
+    const auto r = cli({"web", "--account", "我们"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<a target=\"_blank\" href=\"http://" + kHost +
+                         "/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1\" ><img border=\"0\" src=\"http://" + kHost +
+                         "/online.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1\" alt=\"点击这里给我发消息\" /></a>\n");
+}
+
+TEST(CliSnippets, WebCodeWithHoverAndSecondStyle) {
+    const auto r = cli({"web", "--account", "a b", "--hover", "风格\"", "--style", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("uid=a%20b&s=2\" ><img"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("alt=\"风格&quot;\" />"), std::string::npos) << r.out;
+}
+
+TEST(CliSnippets, ForumCodeAndChatAddress) {
+    auto r = cli({"forum", "--account", "x&y"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "[url=http://" + kHost + "/msg.ww?v=2&uid=x%26y&s=1][img]http://" + kHost +
+                         "/online.ww?v=2&uid=x%26y&s=1[/img][/url]\n");
+    r = cli({"chat", "--account", "我们"});
+    EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1\n");
+}
+
+TEST(CliSnippets, CharactersOutsideCodePage936BecomeQuestionMarks) {
+    // The window's boxes hold code page 936 text; so does the command line.
+    const auto r = cli({"chat", "--account", "a😀"});
+    EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=a%3F&s=1\n");
+}
+
+TEST(CliConv, DispatchesByNameOnRawBytes) {
+    auto r = cli({"conv", "UrlEncodeUtf8"}, fromHex("D6 D0 20 61"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "%E4%B8%AD%20a");
+    r = cli({"conv", "TextToUtf8"}, fromHex("D6 D0"));
+    EXPECT_EQ(r.out, fromHex("E4 B8 AD 00"));
+    r = cli({"conv", "Utf16ToUtf8"}, fromHex("41 00 00 00 42 00"));
+    EXPECT_EQ(r.out, fromHex("41 00 00"));
+}
+
+TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
+    char path[] = "/tmp/zembrolt-argout-XXXXXX";
+    close(mkstemp(path));
+    const auto r = cli({"conv", "AnsiToUtf16", "--argument-out", path}, "ab");
+    EXPECT_EQ(r.out, fromHex("61 00 62 00 00 00"));
+    EXPECT_EQ(testsupport::slurp(path), "ab");
+    std::remove(path);
+}
+
+TEST(CliConv, ListPrintsSlotsInOrder) {
+    const auto r = cli({"conv", "--list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("0 Destroy\n1 Copy\n2 UrlEncodeUtf8\n", 0), 0u) << r.out;
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;
+};
+
+class CliErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CliErrors, OneLineOnStandardErrorAndStatusTwo) {
+    const auto& c = GetParam();
+    const auto r = cli(c.args, c.input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliErrors,
+    testing::Values(ErrorCase{"no_command", {}, "", "no command"},
+                    ErrorCase{"empty_account", {"web", "--account", ""}, "", "请输入旺旺号码"},
+                    ErrorCase{"missing_account", {"forum"}, "", "请输入旺旺号码"},
+                    ErrorCase{"unknown_command", {"frob"}, "", "unknown command"},
+                    ErrorCase{"unknown_option", {"chat", "--account", "a", "--x", "1"}, "", "unknown option"},
+                    ErrorCase{"option_without_value", {"chat", "--account"}, "", "needs a value"},
+                    ErrorCase{"bad_style", {"web", "--account", "a", "--style", "3"}, "", "--style"},
+                    ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8"},
+                    ErrorCase{"unknown_operation", {"conv", "Frobnicate"}, "", "unknown operation"},
+                    ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliInfo, HelpAndVersion) {
+    auto r = cli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("zembrolt-cli web --account TEXT"), std::string::npos);
+    r = cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zembrolt-cli ", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "snippets/snippet_generator.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testsupport;
+using snippets::SnippetGenerator;
+using textconv::Text;
+
+class SnippetGeneratorTest : public testing::Test {
+protected:
+    textconv::TextConverter converter;
+    Text last;
+    SnippetGenerator gen{converter, last, "h.example"};
+
+    static std::string web(const std::string& uid, const std::string& style, const std::string& alt) {
+        return "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=" + uid + "&s=" + style +
+               "\" ><img border=\"0\" src=\"http://h.example/online.ww?v=2&uid=" + uid + "&s=" + style +
+               "\" alt=\"" + alt + "\" /></a>";
+    }
+    static std::string forum(const std::string& uid) {
+        return "[url=http://h.example/msg.ww?v=2&uid=" + uid + "&s=1][img]http://h.example/online.ww?v=2&uid=" +
+               uid + "&s=1[/img][/url]";
+    }
+};
+
+TEST_F(SnippetGeneratorTest, WorkedExample) {
+    EXPECT_EQ(gen.MakeWebCode(Text("abc"), Text("hello"), true), gbk(web("abc", "1", "hello")));
+    EXPECT_EQ(gen.MakeForumCode(Text("abc")), gbk(forum("abc")));
+    EXPECT_EQ(gen.MakeChatAddress(Text("abc")), Text("http://h.example/msg.ww?v=2&uid=abc&s=1"));
+}
+
+TEST_F(SnippetGeneratorTest, SecondStyleOnlyChangesTheWebCode) {
+    EXPECT_EQ(gen.MakeWebCode(gbk("我们"), gbk("点击这里给我发消息"), false),
+              gbk(web("%E6%88%91%E4%BB%AC", "2", "点击这里给我发消息")));
+    EXPECT_EQ(gen.MakeForumCode(gbk("我们")), gbk(forum("%E6%88%91%E4%BB%AC")));
+}
+
+TEST_F(SnippetGeneratorTest, LastGeneratedCodeFollowsTheGenerators) {
+    EXPECT_TRUE(last.empty());
+    const Text webCode = gen.MakeWebCode(Text("a"), Text("b"), true);
+    EXPECT_EQ(last, webCode);
+    gen.MakeChatAddress(Text("zz"));
+    EXPECT_EQ(last, webCode) << "the chat address leaves it alone";
+    const Text forumCode = gen.MakeForumCode(Text("a"));
+    EXPECT_EQ(last, forumCode);
+    EXPECT_EQ(forumCode, gbk(forum("a")));
+}
+
+struct AccountCase {
+    const char* name;
+    Text account;
+    std::string uid;
+};
+
+class AccountEncodingTest : public SnippetGeneratorTest, public testing::WithParamInterface<AccountCase> {};
+
+// Every character that could end the value, add a query key, or leave the
+// attribute or the tag is escaped; letters, digits, "-", "." and "_" pass.
+TEST_P(AccountEncodingTest, AccountIsStrictlyPercentEncodedEverywhere) {
+    const auto& c = GetParam();
+    EXPECT_EQ(gen.EncodeAccount(c.account), Text(c.uid));
+    EXPECT_EQ(gen.MakeWebCode(c.account, Text("t"), true), gbk(web(c.uid, "1", "t")));
+    EXPECT_EQ(gen.MakeForumCode(c.account), gbk(forum(c.uid)));
+    EXPECT_EQ(gen.MakeChatAddress(c.account), Text("http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, AccountEncodingTest,
+    testing::Values(AccountCase{"plain", Text("Shop-01.a_b"), "Shop-01.a_b"},
+                    AccountCase{"chinese", gbk("我们"), "%E6%88%91%E4%BB%AC"},
+                    AccountCase{"space", Text("a b"), "a%20b"},
+                    AccountCase{"spaces_only", Text("  "), "%20%20"},
+                    AccountCase{"query_injection", Text("x&s=2#y"), "x%26s%3D2%23y"},
+                    AccountCase{"percent_and_question", Text("50%?"), "50%25%3F"},
+                    AccountCase{"attribute_breakout", Text("a\" onmouseover=\"x"),
+                                "a%22%20onmouseover%3D%22x"},
+                    AccountCase{"bbcode_breakout", Text("a][url=evil]"), "a%5D%5Burl%3Devil%5D"},
+                    AccountCase{"tags", Text("<b>"), "%3Cb%3E"},
+                    AccountCase{"slash_tilde", Text("a/b~"), "a%2Fb%7E"},
+                    AccountCase{"token_text_as_account", gbk("风格"), "%E9%A3%8E%E6%A0%BC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HoverCase {
+    const char* name;
+    Text hover;
+    std::string alt;
+};
+
+class HoverTextTest : public SnippetGeneratorTest, public testing::WithParamInterface<HoverCase> {};
+
+TEST_P(HoverTextTest, HoverTextIsKeptAsTypedAndEscaped) {
+    EXPECT_EQ(gen.MakeWebCode(Text("abc"), GetParam().hover, false), gbk(web("abc", "2", GetParam().alt)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hovers, HoverTextTest,
+    testing::Values(HoverCase{"empty", Text(), ""},
+                    HoverCase{"hint", gbk("点击这里给我发消息"), "点击这里给我发消息"},
+                    HoverCase{"style_token_stays", gbk("风格一"), "风格一"},
+                    HoverCase{"account_token_stays", gbk("旺旺号码"), "旺旺号码"},
+                    HoverCase{"hover_token_stays", gbk("提示信息"), "提示信息"},
+                    HoverCase{"quote", Text("say \"hi\""), "say &quot;hi&quot;"},
+                    HoverCase{"markup", Text("<script>&"), "&lt;script&gt;&amp;"},
+                    HoverCase{"already_escaped", Text("&amp;"), "&amp;amp;"},
+                    HoverCase{"hash_percent_bracket", Text("#%]"), "#%]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
+    // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.
+    EXPECT_EQ(snippets::EscapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
+}
+
+} // namespace

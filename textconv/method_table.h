@@ -1,0 +1,58 @@
+// The converter's method table by name, in slot order.
+//
+// This list is the one place that says which slot holds which operation and
+// what it takes and gives; the command line dispatches through it, and a test
+// checks it against the class's own virtual table.
+#pragma once
+
+#include "textconv/text_converter.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace textconv {
+
+struct Sig {
+    using Destroy = void (TextConverter::*)();
+    using Copy = TextConverter* (TextConverter::*)() const;
+    using TextToText = Text (TextConverter::*)(const Text&) const;
+    using TextToBytes = Bytes (TextConverter::*)(const Text&) const;
+    using BytesToText = Text (TextConverter::*)(const Bytes&) const;
+    using BytesToBytes = Bytes (TextConverter::*)(const Bytes&) const;
+    using BytesAndTextToText = Text (TextConverter::*)(const Bytes&, const Text&) const;
+    using TextToInt = std::int32_t (TextConverter::*)(const Text&) const;
+    using IntToText = Text (TextConverter::*)(std::int32_t) const;
+    // The two operations that write their argument back.
+    using BytesInOutToText = Text (TextConverter::*)(Bytes&) const;
+    using TextInOutToBytes = Bytes (TextConverter::*)(Text&) const;
+};
+
+using MethodPointer =
+    std::variant<Sig::Destroy, Sig::Copy, Sig::TextToText, Sig::TextToBytes, Sig::BytesToText,
+                 Sig::BytesToBytes, Sig::BytesAndTextToText, Sig::TextToInt, Sig::IntToText,
+                 Sig::BytesInOutToText, Sig::TextInOutToBytes>;
+
+struct Method {
+    int slot;
+    std::string_view name;
+    MethodPointer pointer;
+};
+
+// Slot order; a slot appears once its operation exists.
+inline const std::array kMethodTable{
+    Method{0, "Destroy", &TextConverter::Destroy},
+    Method{1, "Copy", &TextConverter::Copy},
+    Method{2, "UrlEncodeUtf8", &TextConverter::UrlEncodeUtf8},
+    Method{5, "AnsiToUtf8", &TextConverter::AnsiToUtf8},
+    Method{12, "AnsiToUtf16", &TextConverter::AnsiToUtf16},
+    Method{14, "TextToUtf8", &TextConverter::TextToUtf8},
+    Method{16, "Utf16ToUtf8", &TextConverter::Utf16ToUtf8},
+};
+
+std::span<const Method> methodTable();
+const Method* findMethod(std::string_view name);
+
+} // namespace textconv
