@@ -1,0 +1,59 @@
+// The desktop program: start-up, the main window, the message loop.
+//
+// It takes no command line: the toolkit is handed only the program name.
+#include "app/program_values.h"
+#include "desktop/qt_desktop_services.h"
+#include "settings.h"
+#include "textconv/utf8_text.h"
+#include "ui/main_window.h"
+#include "ui/window_actions.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSessionManager>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kLoadFailed = "载入启动窗口失败";
+
+// Without a display the toolkit would abort; let it fall back to a platform
+// that needs none, so the failure can be reported like any other.
+void allowStartWithoutDisplay() {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "xcb;minimal", 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    allowStartWithoutDisplay();
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("zembrolt"), nullptr};
+    QApplication application(qtArgc, qtArgv);
+    if (QGuiApplication::platformName() == QLatin1String("minimal")) {
+        std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
+        return -1;
+    }
+
+    // The program-wide values exist before the window's first event.
+    app::ProgramValues& values = app::programValues();
+
+    desktop::QtDesktopServices services;
+    QPointer<ui::MainWindow> window = new ui::MainWindow();
+    ui::WindowActions actions(*window, values.generator, services,
+                              textconv::textFromUtf8(app::settings::kClosingPage));
+    window->setEvents(actions.events());
+    if (!window->Load()) {
+        delete window;
+        QMessageBox::critical(nullptr, QString::fromUtf8("错误"), QString::fromUtf8(kLoadFailed));
+        return -1;
+    }
+
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, [&window](QSessionManager& manager) {
+        if (window && !window->sessionEnding()) manager.cancel();
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,43 @@
+#include "desktop/qt_desktop_services.h"
+
+#include "textconv/utf8_text.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace desktop {
+namespace {
+
+QString toQString(const textconv::Text& text) {
+    const std::u16string units = textconv::utf16FromText(text);
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+} // namespace
+
+void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
+    // Returns at once; the browser starts by itself.
+    QDesktopServices::openUrl(QUrl(toQString(address), QUrl::TolerantMode));
+}
+
+int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const NoticeOptions& options) {
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
+                    QStringLiteral(" ") + toQString(message) + QStringLiteral(" "), QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("timedNotice"));
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &box, [&box] { box.done(kTimedOutResult); });
+    timeout.start(options.timeoutMs);
+    // exec runs the box's own modal loop; the owner takes no input meanwhile.
+    const int result = box.exec();
+    const int code = result == QMessageBox::Ok ? 1 : result; // IDOK is 1
+    return code - 1;
+}
+
+} // namespace desktop

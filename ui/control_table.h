@@ -1,0 +1,64 @@
+// The 19 controls of the main window, in stacking order (row 1 on top).
+//
+// Positions are in pixels from the top-left corner of the client area. Focus
+// is the control's place in the focus cycle (0: never takes the focus).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ui {
+
+enum class ControlKind { Button, EditBox, Label, PicBox, RadioBox };
+
+struct ControlSpec {
+    std::string_view name;
+    ControlKind kind;
+    std::string_view role; // accessible description
+    int left, top, width, height;
+    std::string_view text; // initial text, or the picture's resource path for a PicBox
+    int focus;
+};
+
+namespace names {
+inline constexpr std::string_view kChatButton = "按钮1";
+inline constexpr std::string_view kCopyButton = "按钮复制代码";
+inline constexpr std::string_view kForumButton = "按钮生成论坛代码";
+inline constexpr std::string_view kWebButton = "按钮生成网页代码";
+inline constexpr std::string_view kCodeBox = "编辑框代码";
+inline constexpr std::string_view kHoverBox = "编辑框提示";
+inline constexpr std::string_view kAccountBox = "编辑框旺旺";
+inline constexpr std::string_view kStyle1Radio = "单选框1";
+inline constexpr std::string_view kStyle2Radio = "单选框2";
+} // namespace names
+
+inline constexpr std::array<ControlSpec, 19> kControls{{
+    {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9},
+    {names::kCopyButton, ControlKind::Button, "copy code", 275, 215, 88, 27, "复制代码", 8},
+    {names::kForumButton, ControlKind::Button, "make forum code", 111, 213, 88, 27, "生成论坛代码", 7},
+    {names::kWebButton, ControlKind::Button, "make web code", 9, 213, 88, 27, "生成网页代码", 6},
+    {names::kCodeBox, ControlKind::EditBox, "generated code", 7, 96, 353, 112, "", 5},
+    {names::kHoverBox, ControlKind::EditBox, "hover text", 248, 68, 112, 20, "点击这里给我发消息", 4},
+    {"标签6", ControlKind::Label, "caption of the hover text box", 190, 71, 58, 16, "图片提示：", 0},
+    {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, "我们", 3},
+    {"标签5", ControlKind::Label, "caption of the account box", 7, 72, 58, 16, "淘宝旺旺：", 0},
+    {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, ":/assets/badge-style2-offline.gif", 0},
+    {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, ":/assets/badge-style2-online.gif", 0},
+    {"标签4", ControlKind::Label, "offline caption, style 2", 224, 34, 48, 16, "离线：", 0},
+    {"标签3", ControlKind::Label, "online caption, style 2", 88, 36, 48, 16, "在线：", 0},
+    {"图片框2", ControlKind::PicBox, "style 1 offline badge", 272, 8, 63, 19, ":/assets/badge-style1-offline.gif", 0},
+    {"标签2", ControlKind::Label, "offline caption, style 1", 224, 11, 48, 16, "离线：", 0},
+    {"图片框1", ControlKind::PicBox, "style 1 online badge", 128, 9, 63, 19, ":/assets/badge-style1-online.gif", 0},
+    {"标签1", ControlKind::Label, "online caption, style 1", 88, 13, 48, 16, "在线：", 0},
+    {names::kStyle2Radio, ControlKind::RadioBox, "badge style 2", 7, 33, 72, 24, "风格二", 2},
+    {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1},
+}};
+
+// Client area that holds every control whole: the copy button ends at 363.
+inline constexpr int kClientWidth = 363;
+inline constexpr int kClientHeight = 242;
+// The outer size the window is centred by.
+inline constexpr int kOuterWidth = 368;
+inline constexpr int kOuterHeight = 269;
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#include "ui/edit_box.h"
+
+#include "ui/text_bridge.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace ui {
+namespace {
+
+// Bytes the character starting at s[i] takes in code page 936, and its units.
+std::pair<int, int> characterAt(const QString& s, qsizetype i) {
+    const QChar c = s.at(i);
+    if (c.unicode() < 0x80) return {1, 1};
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        return {1, 2}; // outside code page 936: one "?"
+    return {static_cast<int>(fromQString(QString(c)).size()), 1};
+}
+
+} // namespace
+
+qsizetype positionForByte(const QString& s, std::int64_t bytes) {
+    qsizetype i = 0;
+    std::int64_t consumed = 0;
+    while (i < s.size()) {
+        const auto [length, units] = characterAt(s, i);
+        if (consumed + length > bytes) break;
+        consumed += length;
+        i += units;
+    }
+    return i;
+}
+
+EditBox::EditBox(QLineEdit* line) : line_(line) {}
+EditBox::EditBox(QPlainTextEdit* multi) : multi_(multi) {}
+
+QWidget* EditBox::widget() const {
+    return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
+}
+
+QString EditBox::plain() const { return line_ ? line_->text() : multi_->toPlainText(); }
+
+textconv::Text EditBox::text() const { return fromQString(plain()); }
+
+void EditBox::setText(const textconv::Text& text) {
+    const QString s = toQString(text);
+    if (line_) {
+        line_->setText(s);
+    } else {
+        multi_->setPlainText(s);
+    }
+}
+
+void EditBox::setSelectionStart(std::int32_t v) {
+    if (v == -1) {
+        start_ = static_cast<std::int32_t>(text().size());
+        count_ = 0;
+    } else {
+        start_ = v < 0 ? 0 : v;
+    }
+    applySelection();
+}
+
+void EditBox::setSelectedCount(std::int32_t v) {
+    if (v == -1) {
+        start_ = 0;
+        count_ = static_cast<std::int32_t>(text().size());
+    } else {
+        count_ = v < 0 ? 0 : v;
+    }
+    applySelection();
+}
+
+void EditBox::applySelection() {
+    const QString s = plain();
+    const qsizetype from = positionForByte(s, start_);
+    const qsizetype to = positionForByte(s, static_cast<std::int64_t>(start_) + count_);
+    if (line_) {
+        // Selecting forward leaves the caret at the end and scrolls it into view.
+        line_->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        if (from == to) line_->setCursorPosition(static_cast<int>(to));
+    } else {
+        QTextCursor cursor = multi_->textCursor();
+        cursor.setPosition(static_cast<int>(from));
+        cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+        multi_->setTextCursor(cursor);
+        multi_->ensureCursorVisible();
+    }
+}
+
+} // namespace ui

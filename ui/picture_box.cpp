@@ -1,0 +1,52 @@
+#include "ui/picture_box.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+namespace ui {
+namespace {
+constexpr int kZeroDelayMs = 50;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { advance(); });
+}
+
+PictureBox::~PictureBox() { timer_.stop(); }
+
+bool PictureBox::load(const QString& path) {
+    frames_.clear();
+    QImageReader reader(path);
+    // The reader composes each frame with the previous ones by their disposal
+    // methods; what stays transparent is drawn on white below.
+    while (reader.canRead()) {
+        const QImage frame = reader.read();
+        if (frame.isNull()) break;
+        QImage composed(frame.size(), QImage::Format_RGB32);
+        composed.fill(Qt::white);
+        QPainter(&composed).drawImage(0, 0, frame);
+        const int delay = reader.nextImageDelay();
+        frames_.push_back({composed, delay > 0 ? delay : kZeroDelayMs});
+    }
+    current_ = 0;
+    update();
+    return !frames_.empty();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (frames_.empty()) return;
+    QPainter(this).drawImage(0, 0, frames_[static_cast<std::size_t>(current_)].image);
+    // The animation starts with the first paint and runs on timer events, so
+    // it never makes the interface wait.
+    if (frames_.size() > 1 && !timer_.isActive()) timer_.start(frames_[static_cast<std::size_t>(current_)].delayMs);
+}
+
+void PictureBox::advance() {
+    current_ = (current_ + 1) % static_cast<int>(frames_.size());
+    timer_.start(frames_[static_cast<std::size_t>(current_)].delayMs);
+    update();
+}
+
+} // namespace ui
+

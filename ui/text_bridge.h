@@ -1,0 +1,27 @@
+// Code page 936 Text to and from the toolkit's strings.
+#pragma once
+
+#include "textconv/text.h"
+#include "textconv/utf8_text.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace ui {
+
+inline QString toQString(const textconv::Text& text) {
+    const std::u16string units = textconv::utf16FromText(text);
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+inline textconv::Text fromQString(const QString& s) {
+    return textconv::textFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
+                                                       static_cast<std::size_t>(s.size())));
+}
+
+inline QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace ui
