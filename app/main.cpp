@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,17 +28,29 @@ void allowStartWithoutDisplay() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "xcb;minimal", 1);
 }
 
+// The toolkit's own start-up chatter is held back until it is clear whether a
+// display was found: without one, the user gets one clear line instead.
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void holdMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    heldMessages.emplace_back(type, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     allowStartWithoutDisplay();
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("zembrolt"), nullptr};
+    const QtMessageHandler defaultHandler = qInstallMessageHandler(holdMessage);
     QApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(defaultHandler);
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
         return -1;
     }
+    for (const auto& [type, message] : heldMessages)
+        if (defaultHandler) defaultHandler(type, QMessageLogContext(), message);
 
     // The program-wide values exist before the window's first event.
     app::ProgramValues& values = app::programValues();

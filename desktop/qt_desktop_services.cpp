@@ -32,6 +32,7 @@ int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const Noti
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timeout, &QTimer::timeout, &box, [&box] { box.done(kTimedOutResult); });
     timeout.start(options.timeoutMs);
     // exec runs the box's own modal loop; the owner takes no input meanwhile.

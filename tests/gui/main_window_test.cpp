@@ -1,0 +1,418 @@
+// The main window driven with simulated mouse and keys on the offscreen platform.
+#include "recording_desktop.h"
+#include "test_support.h"
+#include "ui/control_table.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+#include "ui/text_bridge.h"
+#include "ui/window_actions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testsupport;
+using textconv::Text;
+using ui::qs;
+namespace names = ui::names;
+
+constexpr const char* kClosingPage = "http://closing.example";
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window = new ui::MainWindow();
+        actions = std::make_unique<ui::WindowActions>(*window, generator, desktop, Text(kClosingPage));
+        window->setEvents(actions->events());
+        ASSERT_TRUE(window->Load());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override {
+        if (window) {
+            window->setEvents({}); // close without the closing action
+            window->close();
+        }
+        QApplication::processEvents();
+        delete window; // still there if a test kept it open
+    }
+
+    QWidget* control(std::string_view name) const { return window->control(name); }
+    QString focusedName() const {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+    void click(std::string_view name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+    QString plain(std::string_view name) const { return ui::toQString(window->GetText(name)); }
+
+    textconv::TextConverter converter;
+    Text last;
+    snippets::SnippetGenerator generator{converter, last, "h.example"};
+    RecordingDesktop desktop;
+    QPointer<ui::MainWindow> window;
+    std::unique_ptr<ui::WindowActions> actions;
+};
+
+TEST_F(MainWindowTest, StartsWithStyleOneCheckedAndFocusedAndHintsInPlace) {
+    EXPECT_EQ(window->windowTitle(), "Zembrolt");
+    EXPECT_EQ(window->size(), QSize(ui::kClientWidth, ui::kClientHeight));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(focusedName(), qs(names::kStyle1Radio));
+    EXPECT_TRUE(window->IsChecked(names::kStyle1Radio));
+    EXPECT_FALSE(window->IsChecked(names::kStyle2Radio));
+    EXPECT_EQ(plain(names::kAccountBox), "我们");
+    EXPECT_EQ(plain(names::kHoverBox), "点击这里给我发消息");
+    EXPECT_EQ(plain(names::kCodeBox), "");
+}
+
+TEST_F(MainWindowTest, ControlsFollowTheTableInPlaceTextAndStacking) {
+    QWidget* previous = nullptr;
+    for (const auto& spec : ui::kControls) {
+        QWidget* w = control(spec.name);
+        ASSERT_NE(w, nullptr) << spec.name;
+        EXPECT_EQ(w->objectName(), qs(spec.name));
+        EXPECT_EQ(w->geometry(), QRect(spec.left, spec.top, spec.width, spec.height)) << spec.name;
+        EXPECT_TRUE(w->isVisible() && w->isEnabled()) << spec.name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << spec.name;
+        EXPECT_TRUE(window->rect().contains(w->geometry())) << spec.name << " is cut by the client area";
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_EQ(b->text(), qs(spec.text));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(l->text(), qs(spec.text));
+        }
+        // Rows earlier in the table lie on top of later ones.
+        if (previous) {
+            const auto& kids = window->children();
+            EXPECT_GT(kids.indexOf(previous), kids.indexOf(w)) << spec.name;
+        }
+        previous = w;
+    }
+    EXPECT_EQ(control(names::kStyle2Radio)->property("text").toString(), "风格二");
+}
+
+TEST_F(MainWindowTest, TabCyclesForwardAndBackWithWrap) {
+    const std::vector<std::string_view> cycle = {names::kStyle1Radio, names::kStyle2Radio, names::kAccountBox,
+                                                 names::kHoverBox,    names::kCodeBox,     names::kWebButton,
+                                                 names::kForumButton, names::kCopyButton,  names::kChatButton};
+    for (std::size_t i = 1; i <= cycle.size(); ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), qs(cycle[i % cycle.size()])) << "after tab " << i;
+    }
+    for (std::size_t i = cycle.size(); i-- > 0;) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), qs(cycle[i])) << "after back tab to " << i;
+    }
+    EXPECT_EQ(focusedName(), qs(names::kStyle1Radio));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), qs(names::kChatButton));
+}
+
+TEST_F(MainWindowTest, TabInTheCodeBoxMovesOnAndInsertsNothing) {
+    window->SetFocus(names::kCodeBox);
+    QTest::keyClicks(control(names::kCodeBox), "ab");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), qs(names::kWebButton));
+    EXPECT_EQ(plain(names::kCodeBox), "ab");
+}
+
+TEST_F(MainWindowTest, ArrowsOnRadioButtonsCheckAndFocusWithWrap) {
+    key(Qt::Key_Right);
+    EXPECT_TRUE(window->IsChecked(names::kStyle2Radio));
+    EXPECT_FALSE(window->IsChecked(names::kStyle1Radio));
+    EXPECT_EQ(focusedName(), qs(names::kStyle2Radio));
+    key(Qt::Key_Right);
+    EXPECT_TRUE(window->IsChecked(names::kStyle1Radio));
+    EXPECT_EQ(focusedName(), qs(names::kStyle1Radio));
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
+        const bool firstBefore = window->IsChecked(names::kStyle1Radio);
+        key(k);
+        EXPECT_NE(window->IsChecked(names::kStyle1Radio), firstBefore) << k;
+        EXPECT_NE(window->IsChecked(names::kStyle1Radio), window->IsChecked(names::kStyle2Radio));
+    }
+}
+
+TEST_F(MainWindowTest, ClickingARadioButtonUnchecksTheOther) {
+    click(names::kStyle2Radio);
+    EXPECT_FALSE(window->IsChecked(names::kStyle1Radio));
+    EXPECT_TRUE(window->IsChecked(names::kStyle2Radio));
+}
+
+TEST_F(MainWindowTest, EnterStartsALineOnlyInTheCodeBox) {
+    window->SetFocus(names::kCodeBox);
+    QTest::keyClicks(control(names::kCodeBox), "a");
+    key(Qt::Key_Return);
+    QTest::keyClicks(control(names::kCodeBox), "b");
+    EXPECT_EQ(plain(names::kCodeBox), "a\nb");
+
+    window->SetFocus(names::kHoverBox);
+    QTest::keyClicks(control(names::kHoverBox), "x");
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(plain(names::kHoverBox), "x");
+    EXPECT_EQ(focusedName(), qs(names::kHoverBox));
+    window->SetFocus(names::kWebButton);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(window->GetText(names::kCodeBox) == textconv::textFromUtf8("a\nb")) << "no default button";
+}
+
+TEST_F(MainWindowTest, F1DoesNothing) {
+    key(Qt::Key_F1);
+    EXPECT_EQ(focusedName(), qs(names::kStyle1Radio));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, EscapeClosesLikeTheCloseButtonAndOpensTheClosingPage) {
+    window->SetFocus(names::kAccountBox);
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], Text(kClosingPage));
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "the window is destroyed";
+}
+
+TEST_F(MainWindowTest, EscapeWithAModifierDoesNotClose) {
+    key(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(MainWindowTest, AVerdictOfFalseKeepsTheWindowOpen) {
+    int raised = 0;
+    ui::WindowEvents events = actions->events();
+    events.canBeClosed = [&raised] {
+        ++raised;
+        return std::optional<bool>(false);
+    };
+    window->setEvents(events);
+    EXPECT_FALSE(window->close());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->sessionEnding()) << "the end of the session is refused";
+    EXPECT_EQ(raised, 3);
+    EXPECT_TRUE(window->isVisible());
+
+    events.canBeClosed = [] { return std::optional<bool>(true); };
+    window->setEvents(events);
+    EXPECT_TRUE(window->sessionEnding());
+}
+
+TEST_F(MainWindowTest, LoadAgainActivatesTheSameWindow) {
+    window->showMinimized();
+    EXPECT_TRUE(window->Load());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 4);
+}
+
+TEST_F(MainWindowTest, FocusComesBackAfterDeactivation) {
+    window->SetFocus(names::kCodeBox);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(focusedName(), qs(names::kCodeBox));
+}
+
+TEST_F(MainWindowTest, HoverHintClearsOnFocusAndComesBackBeforeTheButtonAction) {
+    click(names::kHoverBox);
+    EXPECT_EQ(plain(names::kHoverBox), "");
+    // The button takes the focus on press: the box's hint is back before the
+    // click generates the code, so the hint is the hover text.
+    click(names::kWebButton);
+    EXPECT_EQ(plain(names::kHoverBox), "点击这里给我发消息");
+    EXPECT_TRUE(plain(names::kCodeBox).contains("alt=\"点击这里给我发消息\""));
+}
+
+TEST_F(MainWindowTest, TypedHintTextIsClearedLikeTheHintAndOtherTextStays) {
+    click(names::kHoverBox);
+    QTest::keyClicks(control(names::kHoverBox), "hello");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(plain(names::kHoverBox), "hello");
+    window->SetFocus(names::kHoverBox);
+    EXPECT_EQ(plain(names::kHoverBox), "hello");
+    window->SetText(names::kHoverBox, gbk("点击这里给我发消息"));
+    window->SetFocus(names::kCodeBox);
+    window->SetFocus(names::kHoverBox);
+    EXPECT_EQ(plain(names::kHoverBox), "");
+}
+
+TEST_F(MainWindowTest, AccountHintClearsOnlyWhileItShowsTheHint) {
+    click(names::kAccountBox);
+    EXPECT_EQ(plain(names::kAccountBox), "");
+    QTest::keyClicks(control(names::kAccountBox), "shop");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(plain(names::kAccountBox), "shop") << "no action when it loses the focus";
+    window->SetFocus(names::kAccountBox);
+    EXPECT_EQ(plain(names::kAccountBox), "shop");
+}
+
+TEST_F(MainWindowTest, GenerateWebCodeUsesTheBoxesAndTheStyle) {
+    click(names::kStyle2Radio);
+    click(names::kWebButton);
+    EXPECT_EQ(window->GetText(names::kCodeBox), last);
+    EXPECT_EQ(plain(names::kCodeBox),
+              "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=2\" >"
+              "<img border=\"0\" src=\"http://h.example/online.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=2\" "
+              "alt=\"点击这里给我发消息\" /></a>");
+    click(names::kForumButton);
+    EXPECT_TRUE(plain(names::kCodeBox).startsWith("[url=http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1]"));
+}
+
+TEST_F(MainWindowTest, EmptyAccountGivesTheNoticeAndLeavesTheCodeBox) {
+    window->SetText(names::kCodeBox, Text("keep"));
+    click(names::kAccountBox); // clears the hint "我们"
+    click(names::kWebButton);
+    click(names::kForumButton);
+    ASSERT_EQ(desktop.notices.size(), 2u);
+    EXPECT_EQ(desktop.notices[0], gbk("请输入旺旺号码"));
+    EXPECT_EQ(plain(names::kCodeBox), "keep");
+    EXPECT_TRUE(last.empty());
+}
+
+TEST_F(MainWindowTest, SpacesOnlyAccountIsNotEmpty) {
+    click(names::kAccountBox);
+    QTest::keyClicks(control(names::kAccountBox), "  ");
+    click(names::kForumButton);
+    EXPECT_TRUE(desktop.notices.empty());
+    EXPECT_TRUE(plain(names::kCodeBox).contains("uid=%20%20&s=1"));
+}
+
+TEST_F(MainWindowTest, CopyPutsTheBoxOnTheClipboardAndSelectsItAllInBytes) {
+    window->SetText(names::kCodeBox, gbk("中a国 edited"));
+    click(names::kCopyButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "中a国 edited");
+    auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
+    EXPECT_EQ(focusedName(), qs(names::kCodeBox));
+    EXPECT_EQ(code->textCursor().selectedText(), "中a国 edited");
+    EXPECT_EQ(code->textCursor().position(), code->toPlainText().size()) << "caret after the last character";
+    EXPECT_EQ(window->editBox(names::kCodeBox)->selectedCount(), 12) << "counted in code page 936 bytes";
+}
+
+TEST_F(MainWindowTest, CopyOfAnEmptyBoxLeavesAnEmptyClipboardText) {
+    QApplication::clipboard()->setText("old");
+    click(names::kCopyButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+    auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
+    EXPECT_FALSE(code->textCursor().hasSelection());
+    EXPECT_EQ(code->textCursor().position(), 0);
+}
+
+TEST_F(MainWindowTest, ChatOpensTheAddressAndDoesNothingForAnEmptyAccount) {
+    click(names::kChatButton);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], Text("http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1"));
+    click(names::kAccountBox);
+    click(names::kChatButton);
+    EXPECT_EQ(desktop.opened.size(), 1u);
+    EXPECT_TRUE(desktop.notices.empty());
+}
+
+struct SelectionCase {
+    const char* name;
+    const char* text;
+    std::int32_t start;
+    std::int32_t count;
+    const char* selected;
+    int caret; // in characters
+};
+
+class SelectionTest : public MainWindowTest, public testing::WithParamInterface<SelectionCase> {};
+
+// Positions count code page 936 bytes: a Chinese character counts two.
+TEST_P(SelectionTest, SelectsByBytes) {
+    const auto& c = GetParam();
+    for (std::string_view box : {names::kCodeBox, names::kHoverBox}) {
+        window->SetText(box, gbk(c.text));
+        window->SetFocus(box);
+        window->SetSelectionStart(box, c.start);
+        window->SetSelectedCount(box, c.count);
+        QString selected;
+        int caret;
+        if (auto* line = qobject_cast<QLineEdit*>(control(box))) {
+            selected = line->selectedText();
+            caret = line->cursorPosition();
+        } else {
+            auto* multi = static_cast<QPlainTextEdit*>(control(box));
+            selected = multi->textCursor().selectedText();
+            caret = multi->textCursor().position();
+        }
+        EXPECT_EQ(selected, QString::fromUtf8(c.selected)) << box;
+        EXPECT_EQ(caret, c.caret) << box;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectionTest,
+    testing::Values(SelectionCase{"whole", "中a国", 0, 5, "中a国", 3},
+                    SelectionCase{"middle_ascii", "中a国", 2, 1, "a", 2},
+                    SelectionCase{"second_char", "中a国", 3, 2, "国", 3},
+                    SelectionCase{"past_the_end", "中a国", 2, 100, "a国", 3},
+                    SelectionCase{"count_minus_one_selects_all", "中a国", 3, -1, "中a国", 3},
+                    SelectionCase{"other_negative_count", "中a国", 2, -7, "", 1},
+                    SelectionCase{"start_minus_one_then_nothing", "中a国", -1, 0, "", 3},
+                    SelectionCase{"other_negative_start", "中a国", -9, 2, "中", 1},
+                    SelectionCase{"empty_box", "", 0, 0, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, StartMinusOnePutsTheCaretAfterTheLastCharacter) {
+    window->SetText(names::kCodeBox, gbk("中文"));
+    window->SetFocus(names::kCodeBox);
+    window->SetSelectedCount(names::kCodeBox, 2);
+    window->SetSelectionStart(names::kCodeBox, -1);
+    auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
+    EXPECT_FALSE(code->textCursor().hasSelection());
+    EXPECT_EQ(code->textCursor().position(), 2);
+}
+
+TEST_F(MainWindowTest, LongSnippetsWrapInTheCodeBoxWithAScrollBar) {
+    auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
+    EXPECT_EQ(code->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(code->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    window->SetText(names::kCodeBox, Text(std::string(3000, 'x')));
+    QApplication::processEvents();
+    EXPECT_GT(code->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainWindowTest, OnlineBadgesAnimateEndlesslyAndOfflineOnesStayStill) {
+    auto* online1 = static_cast<ui::PictureBox*>(control("图片框1"));
+    auto* online2 = static_cast<ui::PictureBox*>(control("图片框3"));
+    auto* offline = static_cast<ui::PictureBox*>(control("图片框2"));
+    EXPECT_EQ(offline->frameCount(), 1);
+    EXPECT_FALSE(offline->isAnimating());
+    for (auto* box : {online1, online2}) {
+        ASSERT_GT(box->frameCount(), 1);
+        EXPECT_TRUE(box->isAnimating());
+    }
+    // A full cycle is 1.6 s; after more than one the style-2 badge, whose
+    // image stores no loop count, must still be running.
+    QTest::qWait(1800);
+    EXPECT_TRUE(online2->isAnimating());
+    EXPECT_TRUE(online1->isAnimating());
+}
+
+TEST(MainWindowLoad, FailsWhenAPictureCannotBeRead) {
+    QPointer<ui::MainWindow> window = new ui::MainWindow();
+    window->setPictureRoot("/nonexistent");
+    EXPECT_FALSE(window->Load());
+    EXPECT_FALSE(window->isVisible());
+    delete window;
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The real timed notice: its text, title, buttons, owner and timeout.
+#include "desktop/qt_desktop_services.h"
+#include "test_support.h"
+#include "ui/control_table.h"
+#include "ui/main_window.h"
+#include "ui/window_actions.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SeenBox {
+    bool seen = false;
+    QString text, title;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QWidget* parent = nullptr;
+    bool modal = false;
+};
+
+// Looks at the notice once it is open, then optionally presses its OK button.
+void inspectNoticeSoon(SeenBox& seen, bool pressOk) {
+    QTimer::singleShot(100, [&seen, pressOk] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {true,          box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
+                box->icon(),   box->parentWidget(), box->isModal()};
+        if (pressOk) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
+TEST(TimedNotice, ShowsPaddedMessageWithTitleAndOkOverTheActiveWindow) {
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+    desktop::QtDesktopServices services;
+    SeenBox seen;
+    inspectNoticeSoon(seen, true);
+    const int result = services.ShowTimedNotice(testsupport::gbk("请输入旺旺号码"));
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.text, " 请输入旺旺号码 ");
+    EXPECT_EQ(seen.title, "提示");
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.parent, &owner);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(result, 0) << "OK pressed";
+}
+
+TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
+    desktop::QtDesktopServices services;
+    SeenBox seen;
+    inspectNoticeSoon(seen, false);
+    QElapsedTimer clock;
+    clock.start();
+    const int result = services.ShowTimedNotice(testsupport::gbk("x"), {.timeoutMs = 400});
+    EXPECT_TRUE(seen.seen) << "the box was open while waiting";
+    EXPECT_GE(clock.elapsed(), 390); // a precise timer, give or take a tick
+    EXPECT_EQ(result, desktop::kTimedOutResult - 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(TimedNotice, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {
+    desktop::QtDesktopServices services;
+    textconv::TextConverter converter;
+    textconv::Text last;
+    snippets::SnippetGenerator generator(converter, last, "h.example");
+    QPointer<ui::MainWindow> window = new ui::MainWindow();
+    ui::WindowActions actions(*window, generator, services, textconv::Text("http://closing.example"));
+    ui::WindowEvents events = actions.events();
+    events.canBeClosed = nullptr; // no browser from this test
+    window->setEvents(events);
+    ASSERT_TRUE(window->Load());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    window->SetText(ui::names::kAccountBox, textconv::Text());
+    window->SetText(ui::names::kCodeBox, textconv::Text("before"));
+    SeenBox seen;
+    inspectNoticeSoon(seen, true);
+    QTest::mouseClick(window->control(ui::names::kWebButton), Qt::LeftButton);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.text, " 请输入旺旺号码 ");
+    EXPECT_EQ(seen.parent, window.data());
+    EXPECT_EQ(window->GetText(ui::names::kCodeBox), textconv::Text("before"));
+    EXPECT_TRUE(last.empty());
+    window->close();
+    delete window;
+}
+
+} // namespace
