@@ -1,5 +1,9 @@
 #include "ui/picture_box.h"
 
+#include "ui/gif_delays.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -17,7 +21,13 @@ PictureBox::~PictureBox() { timer_.stop(); }
 
 bool PictureBox::load(const QString& path) {
     frames_.clear();
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray data = file.readAll();
+    const auto stored = gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
     // The reader composes each frame with the previous ones by their disposal
     // methods; what stays transparent is drawn on white below.
     while (reader.canRead()) {
@@ -26,7 +36,8 @@ bool PictureBox::load(const QString& path) {
         QImage composed(frame.size(), QImage::Format_RGB32);
         composed.fill(Qt::white);
         QPainter(&composed).drawImage(0, 0, frame);
-        const int delay = reader.nextImageDelay();
+        const std::size_t index = frames_.size();
+        const int delay = stored && index < stored->size() ? (*stored)[index] * 10 : reader.nextImageDelay();
         frames_.push_back({composed, delay > 0 ? delay : kZeroDelayMs});
     }
     current_ = 0;

@@ -1,0 +1,93 @@
+// Picture boxes: stored frame delays, the 50 ms rule for a stored 0, and
+// endless looping whatever the image stores.
+#include "test_support.h"
+#include "ui/gif_delays.h"
+#include "ui/picture_box.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::fromHex;
+
+// A 1x1 GIF with two frames whose stored delays are `first` and `second`,
+// without a loop extension (so a plain player would stop after one pass).
+std::string twoFrameGif(int first, int second) {
+    auto frame = [](int delay) {
+        return fromHex("21 F9 04 00") + std::string{static_cast<char>(delay & 0xFF), static_cast<char>(delay >> 8)} +
+               fromHex("00 00  2C 00 00 00 00 01 00 01 00 00  02 02 44 01 00");
+    };
+    return "GIF89a" + fromHex("01 00 01 00 80 00 00  00 00 00 FF FF FF") + frame(first) + frame(second) + "\x3B";
+}
+
+QString writeTemp(QTemporaryFile& file, const std::string& bytes) {
+    EXPECT_TRUE(file.open());
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    return file.fileName();
+}
+
+std::string readAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+TEST(GifFrameDelays, ReadsTheStoredValues) {
+    EXPECT_EQ(ui::gifFrameDelays(readAll(":/assets/badge-style1-online.gif")), (std::vector<int>{100, 20, 20, 20}));
+    EXPECT_EQ(ui::gifFrameDelays(readAll(":/assets/badge-style2-online.gif")), (std::vector<int>{100, 20, 20, 20}));
+    EXPECT_EQ(ui::gifFrameDelays(readAll(":/assets/badge-style2-offline.gif")), (std::vector<int>{0}));
+    EXPECT_EQ(ui::gifFrameDelays(twoFrameGif(0, 300)), (std::vector<int>{0, 300}));
+}
+
+TEST(GifFrameDelays, RejectsWhatIsNoGifAndKeepsWhatACutFileHolds) {
+    EXPECT_EQ(ui::gifFrameDelays("not a picture"), std::nullopt);
+    EXPECT_EQ(ui::gifFrameDelays(""), std::nullopt);
+    EXPECT_EQ(ui::gifFrameDelays("GIF89a"), std::nullopt);
+    const std::string gif = twoFrameGif(7, 9);
+    EXPECT_EQ(ui::gifFrameDelays(gif.substr(0, gif.size() - 8)), (std::vector<int>{7}));
+}
+
+TEST(PictureBox, AStoredZeroDelayCountsAsFiftyMilliseconds) {
+    QTemporaryFile file;
+    ui::PictureBox box;
+    ASSERT_TRUE(box.load(writeTemp(file, twoFrameGif(0, 3))));
+    ASSERT_EQ(box.frameCount(), 2);
+    EXPECT_EQ(box.frameDelayMs(0), 50);
+    EXPECT_EQ(box.frameDelayMs(1), 30);
+}
+
+TEST(PictureBox, LoopsEndlesslyWithoutAStoredLoopCount) {
+    QTemporaryFile file;
+    ui::PictureBox box;
+    ASSERT_TRUE(box.load(writeTemp(file, twoFrameGif(1, 1))));
+    EXPECT_FALSE(box.isAnimating()) << "starts with the first paint";
+    box.resize(1, 1);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // Ten passes through both frames at 10 ms each.
+    int changes = 0;
+    int seen = box.currentFrame();
+    for (int i = 0; i < 40 && changes < 20; ++i) {
+        QTest::qWait(15);
+        if (box.currentFrame() != seen) ++changes, seen = box.currentFrame();
+    }
+    EXPECT_GE(changes, 20);
+    EXPECT_TRUE(box.isAnimating());
+}
+
+TEST(PictureBox, BadgeDelaysComeFromTheImages) {
+    ui::PictureBox box;
+    ASSERT_TRUE(box.load(":/assets/badge-style1-online.gif"));
+    ASSERT_EQ(box.frameCount(), 4);
+    EXPECT_EQ(box.frameDelayMs(0), 1000);
+    EXPECT_EQ(box.frameDelayMs(3), 200);
+    EXPECT_EQ(box.imageSize(), QSize(63, 19));
+}
+
+} // namespace
