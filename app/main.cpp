@@ -66,8 +66,14 @@ int main(int argc, char** argv) {
         return -1;
     }
 
+    // The end of the desktop session asks the window like a close request;
+    // a verdict of false refuses it.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, [&window](QSessionManager& manager) {
-        if (window && !window->sessionEnding()) manager.cancel();
+        if (!window || window->sessionEnding()) return;
+        if (manager.allowsInteraction()) {
+            manager.cancel();
+            manager.release();
+        }
     });
     return QApplication::exec();
 }
