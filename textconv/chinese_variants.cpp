@@ -62,6 +62,13 @@ std::u16string ChineseVariantMap::map(std::u16string_view text) const {
     return out;
 }
 
+Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
+    std::string mapped = codepage::encodeCp936(map(codepage::decodeCp936(text.view())));
+    mapped.resize(codepage::cp936PrefixLength(mapped, text.size()));
+    mapped.resize(text.size(), ' ');
+    return Text(mapped);
+}
+
 const ChineseVariantMap& ChineseVariantMap::simplifiedToTraditional() {
     static const ChineseVariantMap map(ZEMBROLT_OPENCC_DIR "/s2t.json");
     return map;

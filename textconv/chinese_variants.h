@@ -5,6 +5,8 @@
 // counterpart the code page lacks stays as it is, rather than becoming "?".
 #pragma once
 
+#include "textconv/text.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ public:
 
     bool loaded() const;
     std::u16string map(std::u16string_view text) const;
+    // Maps code page 936 text and keeps its byte length: spaces fill what a
+    // shorter mapping leaves, and a longer one is cut before the first
+    // character that would not fit.
+    Text mapKeepingLength(const Text& text) const;
 
     // The two maps the converter uses. Each loads at its first use, never at
     // start-up (the dictionaries take time and memory), and stays loaded for

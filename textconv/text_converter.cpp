@@ -25,16 +25,6 @@ Bytes withZeroUnit(std::u16string units) {
     return utf16le::bytes(units);
 }
 
-// Keeps the text's byte length: spaces fill what a shorter mapping leaves,
-// and a longer one is cut before the character that would not fit.
-Text mapChineseVariants(const Text& text, const ChineseVariantMap& (*map)()) {
-    if (text.empty()) return {}; // no need to load the dictionaries
-    std::string mapped = codepage::encodeCp936(map().map(codepage::decodeCp936(text.view())));
-    mapped.resize(codepage::cp936PrefixLength(mapped, text.size()));
-    mapped.resize(text.size(), ' ');
-    return Text(mapped);
-}
-
 } // namespace
 
 std::int32_t TextConverter::ParseHex(const Text& hex) const {
@@ -175,12 +165,15 @@ Bytes TextConverter::Utf8ToUtf16(const Bytes& utf8) const {
     return utf16le::bytes(codepage::decodeUtf8(utf8.view()));
 }
 
+// The empty text needs no dictionaries, so it does not load them.
 Text TextConverter::SimplifiedToTraditional(const Text& text) const {
-    return mapChineseVariants(text, &ChineseVariantMap::simplifiedToTraditional);
+    if (text.empty()) return {};
+    return ChineseVariantMap::simplifiedToTraditional().mapKeepingLength(text);
 }
 
 Text TextConverter::TraditionalToSimplified(const Text& text) const {
-    return mapChineseVariants(text, &ChineseVariantMap::traditionalToSimplified);
+    if (text.empty()) return {};
+    return ChineseVariantMap::traditionalToSimplified().mapKeepingLength(text);
 }
 
 Bytes TextConverter::textToUtf8(const Text& text) const {
