@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -249,6 +252,23 @@ TEST(ChineseVariants, EveryTextKeepsItsLength) {
         ASSERT_EQ(conv.SimplifiedToTraditional(t).size(), t.size()) << toHex(t.view());
         ASSERT_EQ(conv.TraditionalToSimplified(t).size(), t.size()) << toHex(t.view());
     }
+}
+
+TEST(ChineseVariants, FirstUseFromSeveralThreadsAtOnce) {
+    // Run alone (as ctest runs each test), this is the first use: the threads
+    // race to load the dictionaries, which must happen once and safely.
+    const TextConverter conv;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                if (conv.SimplifiedToTraditional(gbk("中国")) != gbk("中國")) ++wrong;
+                if (conv.TraditionalToSimplified(gbk("中國")) != gbk("中国")) ++wrong;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // A configuration of our own makes mappings that OpenCC's dictionaries never
