@@ -57,6 +57,41 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
     EXPECT_EQ(r.out, fromHex("41 00 00"));
 }
 
+struct ConvCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input; // hex
+    std::string output; // hex
+};
+
+class CliConvOperations : public testing::TestWithParam<ConvCase> {};
+
+TEST_P(CliConvOperations, ReachableByNameWithRawBytesInAndOut) {
+    const auto& c = GetParam();
+    std::vector<std::string> args{"conv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = cli(args, fromHex(c.input));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testsupport::toHex(r.out), testsupport::toHex(fromHex(c.output)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, CliConvOperations,
+    testing::Values(ConvCase{"utf8_to_gbk", {"Utf8ToGbk"}, "E4 B8 AD 00 61", "D6 D0"},
+                    ConvCase{"gbk_to_unicode", {"GbkToUnicode"}, "D6 D0", "2D 4E 00 00"},
+                    ConvCase{"text_to_utf16_empty", {"TextToUtf16"}, "", "00 00"},
+                    ConvCase{"utf16_to_gbk_composes", {"Utf16ToGbk"}, "61 00 04 03", "A8 A1"},
+                    ConvCase{"utf8_to_utf16", {"Utf8ToUtf16"}, "61 00", "61 00 00 00"},
+                    ConvCase{"to_traditional", {"SimplifiedToTraditional"}, "D6 D0 B9 FA", "D6 D0 87 F8"},
+                    ConvCase{"to_simplified", {"TraditionalToSimplified"}, "D6 D0 87 F8", "D6 D0 B9 FA"},
+                    ConvCase{"decode_utf8", {"DecodeWithCharset", "utf-8"}, "E4 B8 AD", "D6 D0"},
+                    ConvCase{"decode_unicode", {"DecodeWithCharset", "unicode"}, "2D 4E", "D6 D0"},
+                    ConvCase{"decode_unknown_charset", {"DecodeWithCharset", "no-such"}, "41", ""},
+                    ConvCase{"url_encode", {"UrlEncode"}, "61 2B 62 3D D6 D0", "61 25 32 42 62 25 33 44 25 44 36 25 44 30"},
+                    ConvCase{"url_decode", {"UrlDecode"}, "25 44 36 25 44 30 25 34", "D6 D0 40"},
+                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "25 45 34 25 42 38 25 41 44 61 25", "D6 D0 61"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
     char path[] = "/tmp/zembrolt-argout-XXXXXX";
     close(mkstemp(path));
@@ -70,6 +105,12 @@ TEST(CliConv, ListPrintsSlotsInOrder) {
     const auto r = cli({"conv", "--list"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("0 Destroy\n1 Copy\n2 UrlEncodeUtf8\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n3 UrlDecodeUtf8\n4 Utf8ToGbk\n5 AnsiToUtf8\n6 DecodeWithCharset\n7 UrlEncode\n"
+                         "8 UrlDecode\n9 GbkToUtf16\n10 Utf16ToGbk\n11 TextToUtf16\n12 AnsiToUtf16\n"
+                         "13 GbkToUnicode\n14 TextToUtf8\n15 Utf8ToText\n16 Utf16ToUtf8\n17 Utf8ToUtf16\n"
+                         "18 SimplifiedToTraditional\n19 TraditionalToSimplified\n"),
+              std::string::npos)
+        << r.out;
 }
 
 struct ErrorCase {
@@ -101,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"bad_style", {"web", "--account", "a", "--style", "3"}, "", "--style"},
                     ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8"},
                     ErrorCase{"unknown_operation", {"conv", "Frobnicate"}, "", "unknown operation"},
+                    ErrorCase{"charset_name_missing", {"conv", "DecodeWithCharset"}, "41", "charset name"},
                     ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,10 +6,13 @@
 //
 // Replacement rules, matching what the desktop conversion services do:
 //  - decoding: bytes that form no character become U+FFFD;
-//  - encoding to 936: a character the code page lacks becomes "?" (0x3F);
+//  - encoding to 936: a character the code page lacks becomes "?" (0x3F),
+//    invisible ones (zero-width joiner, byte order mark...) included;
 //  - encoding to UTF-8: an unpaired surrogate becomes U+FFFD.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,24 @@ std::u16string decodeCp936(std::string_view bytes);
 
 // UTF-16 code units to code page 936 bytes (no terminator added).
 std::string encodeCp936(std::u16string_view units);
+
+// Like encodeCp936, but a base character followed by combining marks is first
+// composed into its precomposed character where Unicode has one ("u" U+0308
+// U+0301 gives U+01D8), as the desktop's composite check does. A mark that
+// composes with nothing stays a character of its own.
+std::string encodeCp936Composed(std::u16string_view units);
+
+// True when code page 936 holds the character and reads it back unchanged.
+bool cp936Has(char32_t codePoint);
+
+// The length of the longest start of the code page 936 bytes that is at most
+// `limit` bytes long and does not split a double-byte character.
+std::size_t cp936PrefixLength(std::string_view bytes, std::size_t limit);
+
+// Bytes in a character set named as ICU or Windows name it, to UTF-16; a
+// leading byte order mark is dropped. nullopt when the name is empty or names
+// no character set this layer knows.
+std::optional<std::u16string> decodeCharset(std::string_view bytes, std::string_view charsetName);
 
 // UTF-8 bytes to UTF-16 code units; invalid sequences become U+FFFD.
 std::u16string decodeUtf8(std::string_view bytes);

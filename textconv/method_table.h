@@ -46,10 +46,23 @@ inline const std::array kMethodTable{
     Method{0, "Destroy", &TextConverter::Destroy},
     Method{1, "Copy", &TextConverter::Copy},
     Method{2, "UrlEncodeUtf8", &TextConverter::UrlEncodeUtf8},
+    Method{3, "UrlDecodeUtf8", &TextConverter::UrlDecodeUtf8},
+    Method{4, "Utf8ToGbk", &TextConverter::Utf8ToGbk},
     Method{5, "AnsiToUtf8", &TextConverter::AnsiToUtf8},
+    Method{6, "DecodeWithCharset", &TextConverter::DecodeWithCharset},
+    Method{7, "UrlEncode", &TextConverter::UrlEncode},
+    Method{8, "UrlDecode", &TextConverter::UrlDecode},
+    Method{9, "GbkToUtf16", &TextConverter::GbkToUtf16},
+    Method{10, "Utf16ToGbk", &TextConverter::Utf16ToGbk},
+    Method{11, "TextToUtf16", &TextConverter::TextToUtf16},
     Method{12, "AnsiToUtf16", &TextConverter::AnsiToUtf16},
+    Method{13, "GbkToUnicode", &TextConverter::GbkToUnicode},
     Method{14, "TextToUtf8", &TextConverter::TextToUtf8},
+    Method{15, "Utf8ToText", &TextConverter::Utf8ToText},
     Method{16, "Utf16ToUtf8", &TextConverter::Utf16ToUtf8},
+    Method{17, "Utf8ToUtf16", &TextConverter::Utf8ToUtf16},
+    Method{18, "SimplifiedToTraditional", &TextConverter::SimplifiedToTraditional},
+    Method{19, "TraditionalToSimplified", &TextConverter::TraditionalToSimplified},
 };
 
 std::span<const Method> methodTable();
