@@ -50,6 +50,16 @@ inline const std::array kMethodTable{
     Method{12, "AnsiToUtf16", &TextConverter::AnsiToUtf16},
     Method{14, "TextToUtf8", &TextConverter::TextToUtf8},
     Method{16, "Utf16ToUtf8", &TextConverter::Utf16ToUtf8},
+    Method{20, "CharToCode", &TextConverter::CharToCode},
+    Method{21, "CodeToChar", &TextConverter::CodeToChar},
+    Method{22, "KeyNameToCode", &TextConverter::KeyNameToCode},
+    Method{23, "KeyCodeToName", &TextConverter::KeyCodeToName},
+    Method{24, "KeyNameToVirtualKey", &TextConverter::KeyNameToVirtualKey},
+    Method{25, "VirtualKeyToName", &TextConverter::VirtualKeyToName},
+    Method{26, "AreaPositionCode", &TextConverter::AreaPositionCode},
+    Method{27, "InternalCodeHex", &TextConverter::InternalCodeHex},
+    Method{28, "Base64Encode", &TextConverter::Base64Encode},
+    Method{29, "Base64Decode", &TextConverter::Base64Decode},
 };
 
 std::span<const Method> methodTable();
