@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace textconv {
@@ -24,8 +26,11 @@ constexpr std::array<signed char, 256> kValues = [] {
 // Spaces and full-width spaces (A1 A1) go first, then CR LF pairs, so a pair
 // that a removed space held apart goes too. A1 A1 counts only where it is a
 // character of its own: in B0 A1 A1 B0 the A1 bytes belong to two other
-// characters and stay.
-std::string withoutBlanks(std::string_view s) {
+// characters and stay. Returns nothing when there is nothing to remove.
+std::optional<std::string> withoutBlanks(std::string_view s) {
+    // Clean Base64 holds none of these bytes; most texts end the work here.
+    if (std::none_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\xA1' || c == '\r'; }))
+        return std::nullopt;
     std::string spaced;
     spaced.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
@@ -44,6 +49,7 @@ std::string withoutBlanks(std::string_view s) {
             ++pos;
         }
     }
+    if (out.size() == s.size()) return std::nullopt;
     return out;
 }
 
@@ -71,8 +77,7 @@ Text TextConverter::Base64Encode(Bytes& data) const {
 }
 
 Bytes TextConverter::Base64Decode(Text& text) const {
-    if (std::string cleaned = withoutBlanks(text.view()); cleaned.size() != text.size())
-        text = Text(cleaned);
+    if (std::optional<std::string> cleaned = withoutBlanks(text.view())) text = Text(*cleaned);
 
     const std::string_view s = text.view();
     const std::size_t groups = s.size() / 4 + (s.size() % 4 != 0 ? 1 : 0);
