@@ -2,6 +2,7 @@
 //
 // It takes no command line: the toolkit is handed only the program name.
 #include "app/program_values.h"
+#include "app/qt_message_pump.h"
 #include "desktop/qt_desktop_services.h"
 #include "settings.h"
 #include "textconv/utf8_text.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
 
     // The program-wide values exist before the window's first event.
     app::ProgramValues& values = app::programValues();
+    // Long conversions let the window handle its events while they run.
+    app::installQtMessagePump();
 
     desktop::QtDesktopServices services;
     QPointer<ui::MainWindow> window = new ui::MainWindow();

@@ -101,6 +101,71 @@ TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
     std::remove(path);
 }
 
+struct RawConvCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string output;
+};
+
+class CliConvRawOperations : public testing::TestWithParam<RawConvCase> {};
+
+TEST_P(CliConvRawOperations, PrintTheResult) {
+    const auto& c = GetParam();
+    const auto r = cli(c.args, c.input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TablesAndCodes, CliConvRawOperations,
+    testing::Values(RawConvCase{"char_to_code", {"conv", "CharToCode"}, "A", "65\n"},
+                    RawConvCase{"char_to_code_two_chars", {"conv", "CharToCode"}, "AB", "0\n"},
+                    RawConvCase{"code_to_char", {"conv", "CodeToChar", "126"}, "", "~"},
+                    RawConvCase{"code_to_char_negative", {"conv", "CodeToChar", "-1"}, "", ""},
+                    RawConvCase{"key_name_to_code", {"conv", "KeyNameToCode"}, fromHex("BB D8 B3 B5 BC FC"), "13\n"},
+                    RawConvCase{"key_name_to_virtual_key", {"conv", "KeyNameToVirtualKey"}, "Alt" + fromHex("BC FC"),
+                             "18\n"},
+                    RawConvCase{"key_code_to_name", {"conv", "KeyCodeToName", "8"}, "", fromHex("3C CE DE 3E")},
+                    RawConvCase{"virtual_key_to_name", {"conv", "VirtualKeyToName", "13"}, "",
+                             fromHex("BB D8 B3 B5 BC FC")},
+                    RawConvCase{"area_position_code", {"conv", "AreaPositionCode"}, fromHex("D6 D0"), "5448"},
+                    RawConvCase{"internal_code_hex", {"conv", "InternalCodeHex"}, "A", "141141"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ArgumentOutCase {
+    const char* name;
+    std::string operation;
+    std::string input;
+    std::string output;
+    std::string argumentAfter;
+};
+
+class CliBase64ArgumentOut : public testing::TestWithParam<ArgumentOutCase> {};
+
+TEST_P(CliBase64ArgumentOut, ShowsTheArgumentAsTheOperationLeftIt) {
+    const auto& c = GetParam();
+    char path[] = "/tmp/zembrolt-argout-XXXXXX";
+    close(mkstemp(path));
+    const auto r = cli({"conv", c.operation, "--argument-out", path}, c.input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_EQ(testsupport::slurp(path), c.argumentAfter);
+    std::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBase64ArgumentOut,
+    testing::Values(ArgumentOutCase{"encode_pads", "Base64Encode", "Ma", "TWE=", fromHex("4D 61 00")},
+                    ArgumentOutCase{"encode_whole_groups", "Base64Encode", "Man", "TWFu", "Man"},
+                    ArgumentOutCase{"encode_zero_bytes", "Base64Encode", fromHex("00 FF 00 00"), "AP8AAA==",
+                                    fromHex("00 FF 00 00 00 00")},
+                    ArgumentOutCase{"decode_cleans", "Base64Decode", "TW Fu\r\nTQ==", "ManM", "TWFuTQ=="},
+                    ArgumentOutCase{"decode_full_width_space", "Base64Decode", "TWFu" + fromHex("A1 A1"), "Man",
+                                    "TWFu"},
+                    ArgumentOutCase{"decode_keeps_lone_lf", "Base64Decode", "TWFu\n", "Ma", "TWFu\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CliConv, ListPrintsSlotsInOrder) {
     const auto r = cli({"conv", "--list"});
     EXPECT_EQ(r.status, 0);
@@ -111,6 +176,20 @@ TEST(CliConv, ListPrintsSlotsInOrder) {
                          "18 SimplifiedToTraditional\n19 TraditionalToSimplified\n"),
               std::string::npos)
         << r.out;
+}
+
+// The whole method table, slot 0 to slot 29.
+TEST(CliConv, ListPrintsAllThirtySlots) {
+    const auto r = cli({"conv", "--list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "0 Destroy\n1 Copy\n2 UrlEncodeUtf8\n3 UrlDecodeUtf8\n4 Utf8ToGbk\n5 AnsiToUtf8\n"
+              "6 DecodeWithCharset\n7 UrlEncode\n8 UrlDecode\n9 GbkToUtf16\n10 Utf16ToGbk\n"
+              "11 TextToUtf16\n12 AnsiToUtf16\n13 GbkToUnicode\n14 TextToUtf8\n15 Utf8ToText\n"
+              "16 Utf16ToUtf8\n17 Utf8ToUtf16\n18 SimplifiedToTraditional\n19 TraditionalToSimplified\n"
+              "20 CharToCode\n21 CodeToChar\n22 KeyNameToCode\n23 KeyCodeToName\n"
+              "24 KeyNameToVirtualKey\n25 VirtualKeyToName\n26 AreaPositionCode\n27 InternalCodeHex\n"
+              "28 Base64Encode\n29 Base64Decode\n");
 }
 
 struct ErrorCase {
@@ -143,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8"},
                     ErrorCase{"unknown_operation", {"conv", "Frobnicate"}, "", "unknown operation"},
                     ErrorCase{"charset_name_missing", {"conv", "DecodeWithCharset"}, "41", "charset name"},
-                    ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"}),
+                    ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"},
+                    ErrorCase{"code_not_a_number", {"conv", "CodeToChar", "6x"}, "", "not a 32-bit decimal"},
+                    ErrorCase{"code_missing", {"conv", "KeyCodeToName"}, "", "needs an integer"},
+                    ErrorCase{"zero_in_base64_text", {"conv", "Base64Decode"}, std::string("TW\0Fu", 5),
+                              "offset 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliInfo, HelpAndVersion) {

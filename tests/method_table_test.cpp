@@ -23,11 +23,8 @@ TEST(MethodTable, SlotsAscendAndNamesAreUnique) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
 // Under the Itanium C++ ABI a pointer to a virtual member holds one plus the
 // byte offset of its virtual-table entry, so each listed slot can be checked
-// against the position the compiler actually gave the operation. The table
-// lists only the slots built so far, so the listed slots must be numbered by
-// their position among the declared operations.
+// against the position the compiler actually gave the operation.
 TEST(MethodTable, DeclarationOrderIsSlotOrder) {
-    std::size_t position = 0;
     for (const auto& m : textconv::methodTable()) {
         std::visit(
             [&](auto pointer) {
@@ -38,10 +35,9 @@ TEST(MethodTable, DeclarationOrderIsSlotOrder) {
                 static_assert(sizeof(pointer) == sizeof(raw));
                 std::memcpy(&raw, &pointer, sizeof raw);
                 ASSERT_EQ(raw.ptr % 2, 1u) << m.name << " is not virtual";
-                EXPECT_EQ((raw.ptr - 1) / sizeof(void*), position) << m.name;
+                EXPECT_EQ((raw.ptr - 1) / sizeof(void*), static_cast<std::size_t>(m.slot)) << m.name;
             },
             m.pointer);
-        ++position;
     }
 }
 #endif

@@ -63,6 +63,16 @@ inline const std::array kMethodTable{
     Method{17, "Utf8ToUtf16", &TextConverter::Utf8ToUtf16},
     Method{18, "SimplifiedToTraditional", &TextConverter::SimplifiedToTraditional},
     Method{19, "TraditionalToSimplified", &TextConverter::TraditionalToSimplified},
+    Method{20, "CharToCode", &TextConverter::CharToCode},
+    Method{21, "CodeToChar", &TextConverter::CodeToChar},
+    Method{22, "KeyNameToCode", &TextConverter::KeyNameToCode},
+    Method{23, "KeyCodeToName", &TextConverter::KeyCodeToName},
+    Method{24, "KeyNameToVirtualKey", &TextConverter::KeyNameToVirtualKey},
+    Method{25, "VirtualKeyToName", &TextConverter::VirtualKeyToName},
+    Method{26, "AreaPositionCode", &TextConverter::AreaPositionCode},
+    Method{27, "InternalCodeHex", &TextConverter::InternalCodeHex},
+    Method{28, "Base64Encode", &TextConverter::Base64Encode},
+    Method{29, "Base64Decode", &TextConverter::Base64Decode},
 };
 
 std::span<const Method> methodTable();

@@ -72,10 +72,36 @@ public:
     virtual Text SimplifiedToTraditional(const Text& text) const;
     virtual Text TraditionalToSimplified(const Text& text) const;
 
+    // 20: code of a one-character printable ASCII text (32..126), else 0.
+    virtual std::int32_t CharToCode(const Text& text) const;
+    // 21: the one-character text of a printable ASCII code, else empty.
+    virtual Text CodeToChar(std::int32_t code) const;
+    // 22: virtual-key code of a key name ("回车键" gives 13), else 0.
+    virtual std::int32_t KeyNameToCode(const Text& name) const;
+    // 23: key name of a virtual-key code, else empty.
+    virtual Text KeyCodeToName(std::int32_t code) const;
+    // 24: twin of KeyNameToCode.
+    virtual std::int32_t KeyNameToVirtualKey(const Text& name) const;
+    // 25: twin of KeyCodeToName.
+    virtual Text VirtualKeyToName(std::int32_t code) const;
+    // 26: four-digit area-position code of one GB2312 character, else empty.
+    virtual Text AreaPositionCode(const Text& text) const;
+    // 27: hexadecimal of the text's first and last byte codes, 256 added to each.
+    virtual Text InternalCodeHex(const Text& text) const;
+    // 28: Base64 with "=" padding; pads `data` itself with zero bytes to a
+    // multiple of 3.
+    virtual Text Base64Encode(Bytes& data) const;
+    // 29: Base64 decoding by fixed rules for malformed input; first removes
+    // spaces, full-width spaces and CR LF pairs from `text` itself. Hands
+    // control to the installed message pump after every group.
+    virtual Bytes Base64Decode(Text& text) const;
+
 private:
     Bytes textToUtf8(const Text& text) const;
     Bytes gbkToUtf16(const Text& text) const;
     Text utf8ToGbk(const Bytes& utf8) const;
+    std::int32_t keyNameToCode(const Text& name) const;
+    Text keyCodeToName(std::int32_t code) const;
 };
 
 // Calls Destroy, then frees the instance: the release protocol of the class.
