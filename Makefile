@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean fuzz bench
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -12,8 +12,17 @@ run: build
 		$(BUILD_DIR)/cli/zembrolt-cli web --account 我们; \
 	fi
 
+# A short sanitized fuzzing run first, then every test.
 test: build
+	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+# Longer fuzzing: make fuzz FUZZ_SECONDS=600
+fuzz: deps
+	FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/fuzz-smoke
+
+bench: build
+	$(BUILD_DIR)/bench/zembrolt_bench
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -25,4 +34,4 @@ configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-fuzz
