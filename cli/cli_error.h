@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -11,5 +12,9 @@ struct UsageError : std::runtime_error {
 };
 
 inline constexpr int kUsageExit = 2;
+
+// User input as it may appear in an error line: control bytes and bytes that
+// are not valid UTF-8 are written as \xNN, so the message stays one line.
+std::string printable(std::string_view input);
 
 } // namespace cli

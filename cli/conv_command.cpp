@@ -18,8 +18,17 @@ namespace {
 using textconv::Bytes;
 using textconv::Text;
 
+// The converter counts in 32-bit sizes, and UTF-16 doubles a text's size.
+constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
+
 std::string readAll(std::istream& in) {
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string data;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (data.size() > kMaxOperand) throw UsageError("the input is larger than 512 MiB");
+    }
+    return data;
 }
 
 Text readText(std::istream& in) {
@@ -38,7 +47,7 @@ std::int32_t parseInt(const std::optional<std::string>& arg) {
     const char* e = b + arg->size();
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e || arg->empty())
-        throw UsageError("not a 32-bit decimal integer: " + *arg);
+        throw UsageError("not a 32-bit decimal integer: " + printable(*arg));
     return v;
 }
 
@@ -100,39 +109,53 @@ void printTable(std::ostream& out) {
 
 } // namespace
 
+bool takesArgument(const textconv::MethodPointer& pointer) {
+    return std::holds_alternative<textconv::Sig::IntToText>(pointer) ||
+           std::holds_alternative<textconv::Sig::BytesAndTextToText>(pointer);
+}
+
 int runConv(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+    if (!args.empty() && args[0] == "--list") {
+        if (args.size() > 1) throw UsageError("--list takes nothing else");
+        printTable(out);
+        return 0;
+    }
     std::optional<std::string> operation, argument, argumentOutFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--list") {
-            printTable(out);
-            return 0;
-        } else if (a == "--argument-out") {
+        if (a == "--argument-out") {
             if (i + 1 >= args.size()) throw UsageError("--argument-out needs a FILE");
             argumentOutFile = args[++i];
         } else if (a.rfind("--", 0) == 0) {
-            throw UsageError("unknown option for conv: " + a);
+            throw UsageError("unknown option for conv: " + printable(a));
         } else if (!operation) {
             operation = a;
         } else if (!argument) {
             argument = a;
         } else {
-            throw UsageError("too many arguments for conv: " + a);
+            throw UsageError("too many arguments for conv: " + printable(a));
         }
     }
     if (!operation) throw UsageError("conv needs an OPERATION (see zembrolt-cli conv --list)");
     const textconv::Method* method = textconv::findMethod(*operation);
-    if (!method) throw UsageError("unknown operation: " + *operation);
+    if (!method) throw UsageError("unknown operation: " + printable(*operation));
+    if (argument && !takesArgument(method->pointer))
+        throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
 
+    // Opened first, so that nothing is printed when it cannot be written.
+    std::ofstream file;
+    if (argumentOutFile) {
+        file.open(*argumentOutFile, std::ios::binary);
+        if (!file) throw UsageError("cannot write " + printable(*argumentOutFile));
+    }
     Call call{*app::programValues().converter, in, out, argument, std::nullopt};
     std::visit(call, method->pointer);
-    out.flush();
     if (argumentOutFile) {
-        std::ofstream file(*argumentOutFile, std::ios::binary);
-        if (!file) throw UsageError("cannot write " + *argumentOutFile);
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
         file << call.argumentOut.value_or(std::string());
+        file.close();
+        if (!file) throw UsageError("cannot write " + printable(*argumentOutFile));
     }
     return 0;
 }

@@ -45,9 +45,9 @@ std::map<std::string, std::string> parseOptions(const std::vector<std::string>& 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
-            throw UsageError("unknown option: " + name);
-        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-        if (options.count(name)) throw UsageError(name + " given twice");
+            throw UsageError("unknown option: " + cli::printable(name));
+        if (i + 1 >= args.size()) throw UsageError(cli::printable(name) + " needs a value");
+        if (options.count(name)) throw UsageError(cli::printable(name) + " given twice");
         options[name] = args[++i];
     }
     return options;
@@ -77,7 +77,7 @@ int runSnippet(const std::string& command, const std::vector<std::string>& args)
         bool firstStyle = true;
         if (auto style = options.find("--style"); style != options.end()) {
             if (style->second != "1" && style->second != "2")
-                throw UsageError("--style must be 1 or 2, not " + style->second);
+                throw UsageError("--style must be 1 or 2, not " + cli::printable(style->second));
             firstStyle = style->second == "1";
         }
         result = generator.MakeWebCode(account, hoverText, firstStyle);
@@ -104,7 +104,7 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
     if (command == "conv") return cli::runConv(rest, std::cin, std::cout);
-    throw UsageError("unknown command: " + command);
+    throw UsageError("unknown command: " + cli::printable(command));
 }
 
 } // namespace
@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
     app::programValues();
     std::ios::sync_with_stdio(false);
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+        // A result that did not reach its reader is no success.
+        if (!std::cout.flush()) throw UsageError("cannot write standard output");
+        return status;
     } catch (const UsageError& e) {
         std::cout.flush();
         std::cerr << "zembrolt-cli: " << e.what() << '\n';

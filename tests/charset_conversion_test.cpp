@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // no q with macron exists: the mark stays and code page 936 lacks it
                     BytesCase{"mark_without_composite", "71 00 04 03", "71 3F"},
                     BytesCase{"second_mark_left_over", "61 00 04 03 04 03", "A8 A1 3F"},
+                    // A with ring is a character, but not one of code page 936:
+                    // the letter and the mark go separately, the letter kept.
+                    BytesCase{"composite_outside_the_code_page", "41 00 0A 03", "41 3F"},
+                    BytesCase{"e_dot_below_outside", "65 00 23 03", "65 3F"},
                     BytesCase{"mark_at_the_start", "01 03 61 00", "3F 61"},
                     BytesCase{"mark_after_the_zero_unit", "61 00 00 00 04 03", "61"},
                     // a mark joins only the character just before it, here a space
@@ -192,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"cn_big5", "cn-big5", "A4 A4", gbk("中")},
         CharsetCase{"shift_jis", "shift_jis", "82 A0", gbk("あ")},
         CharsetCase{"euc_kr_lacking_in_gbk", "euc-kr", "B0 A1", Text("?")},
+        // Bytes that form no character become U+FFFD, never a charset's own
+        // substitute control character (U+001A).
+        CharsetCase{"shift_jis_undecodable", "shift_jis", "FF 81 20", Text("?? ")},
+        CharsetCase{"euc_kr_undecodable", "euc-kr", "FF", Text("?")},
         CharsetCase{"utf7", "utf-7", "2B 54 69 30 2D", gbk("中")},
         CharsetCase{"ascii", "ascii", "41", Text("A")},
         CharsetCase{"us_ascii_high_byte", "us-ascii", "41 80", Text("A?")},

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"lone_cr_inside", Text("TWFu\rTWFu"), "4D 61 6E 35 61 6E B8 00 00", Text("TWFu\rTWFu")},
         // Spaces go first, so a pair they held apart goes too; one pass only.
         DecodeCase{"space_inside_crlf", Text("TW\r \nFu"), "4D 61 6E", Text("TWFu")},
+        // ...and full-width spaces after the spaces: A1 20 A1 becomes A1 A1 and goes.
+        DecodeCase{"space_inside_full_width", hexText("54 A1 20 A1 57"), "4D 60 00", Text("TW")},
         DecodeCase{"crlf_one_pass", Text("TWFu\r\r\n\n"), "4D 61", Text("TWFu\r\n")},
         DecodeCase{"chinese_character", gbk("中"), "", gbk("中")}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -221,6 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"bad_style", {"web", "--account", "a", "--style", "3"}, "", "--style"},
                     ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8"},
                     ErrorCase{"unknown_operation", {"conv", "Frobnicate"}, "", "unknown operation"},
+                    ErrorCase{"superfluous_argument", {"conv", "UrlEncode", "extra"}, "a", "takes no ARGUMENT"},
+                    ErrorCase{"list_with_more", {"conv", "--list", "UrlEncode"}, "", "--list takes nothing else"},
+                    // Repeated input is escaped, so the message stays one line.
+                    ErrorCase{"newline_in_command", {"fo\no"}, "", "unknown command: fo\\x0Ao"},
+                    ErrorCase{"invalid_byte_in_style", {"web", "--account", "a", "--style", "\xFF"}, "", "not \\xFF"},
+                    // Checked before anything is printed.
+                    ErrorCase{"argument_out_unwritable", {"conv", "UrlEncode", "--argument-out", "/nonexistent/f"}, "ab",
+                              "cannot write /nonexistent/f"},
                     ErrorCase{"charset_name_missing", {"conv", "DecodeWithCharset"}, "41", "charset name"},
                     ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"},
                     ErrorCase{"code_not_a_number", {"conv", "CodeToChar", "6x"}, "", "not a 32-bit decimal"},
@@ -228,6 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"zero_in_base64_text", {"conv", "Base64Decode"}, std::string("TW\0Fu", 5),
                               "offset 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliOutput, AResultThatCannotBeWrittenIsAnError) {
+    for (const char* command : {" conv --list", " chat --account a", " conv UrlEncode"}) {
+        const auto r =
+            runProcess({"/bin/sh", "-c", "printf abc | " + std::string(ZEMBROLT_CLI) + command + " > /dev/full"});
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
+    }
+}
 
 TEST(CliInfo, HelpAndVersion) {
     auto r = cli({"--help"});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,29 +24,34 @@ constexpr std::array<signed char, 256> kValues = [] {
     return values;
 }();
 
-// Spaces and full-width spaces (A1 A1) go first, then CR LF pairs, so a pair
-// that a removed space held apart goes too. A1 A1 counts only where it is a
-// character of its own: in B0 A1 A1 B0 the A1 bytes belong to two other
+// Spaces go first, then full-width spaces (A1 A1), then CR LF pairs, so a
+// pair that a removed space held apart goes too. A1 A1 counts only where it is
+// a character of its own: in B0 A1 A1 B0 the A1 bytes belong to two other
 // characters and stay. Returns nothing when there is nothing to remove.
 std::optional<std::string> withoutBlanks(std::string_view s) {
     // Clean Base64 holds none of these bytes; most texts end the work here.
     if (std::none_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\xA1' || c == '\r'; }))
         return std::nullopt;
+    // A space is never part of a double-byte character: trail bytes start at 0x40.
     std::string spaced;
     spaced.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t length = gbk::charLength(s, pos);
-        const std::string_view c = s.substr(pos, length);
-        if (c != " " && c != "\xA1\xA1") spaced.append(c);
+    std::copy_if(s.begin(), s.end(), std::back_inserter(spaced), [](char c) { return c != ' '; });
+
+    std::string wide;
+    wide.reserve(spaced.size());
+    for (std::size_t pos = 0; pos < spaced.size();) {
+        const std::size_t length = gbk::charLength(spaced, pos);
+        const std::string_view c = std::string_view(spaced).substr(pos, length);
+        if (c != "\xA1\xA1") wide.append(c);
         pos += length;
     }
     std::string out;
-    out.reserve(spaced.size());
-    for (std::size_t pos = 0; pos < spaced.size();) {
-        if (spaced.compare(pos, 2, "\r\n") == 0) {
+    out.reserve(wide.size());
+    for (std::size_t pos = 0; pos < wide.size();) {
+        if (wide.compare(pos, 2, "\r\n") == 0) {
             pos += 2;
         } else {
-            out.push_back(spaced[pos]);
+            out.push_back(wide[pos]);
             ++pos;
         }
     }

@@ -31,6 +31,16 @@ void substituteEveryUnmappable(const void*, UConverterFromUnicodeArgs* args, con
     ucnv_cbFromUWriteSub(args, 0, status);
 }
 
+// ICU writes some charsets' own substitute (U+001A) for bytes that form no
+// character; undecodable input always becomes U+FFFD here.
+void replaceUndecodable(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                        UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason > UCNV_IRREGULAR) return;
+    *status = U_ZERO_ERROR;
+    static const UChar kFffd = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &kFffd, 1, 0, status);
+}
+
 ConverterPtr openCp936() {
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr c(ucnv_open("windows-936-2000", &status));
@@ -64,7 +74,10 @@ std::u16string composeMarks(std::u16string_view units) {
         UChar32 c;
         U16_NEXT(units.data(), i, length, c);
         if (isCombiningMark(c)) {
-            const UChar32 composed = base < 0 ? U_SENTINEL : nfc->composePair(base, c);
+            // Composed only where the code page has the result; otherwise the
+            // base and the mark go separately, as the desktop does.
+            UChar32 composed = base < 0 ? U_SENTINEL : nfc->composePair(base, c);
+            if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
             if (composed >= 0) {
                 out.resize(out.size() - static_cast<std::size_t>(U16_LENGTH(base)));
                 base = composed;
@@ -174,6 +187,8 @@ std::optional<std::u16string> decodeCharset(std::string_view bytes, std::string_
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr c(ucnv_open(name.c_str(), &status));
     if (U_FAILURE(status) || !c) return std::nullopt;
+    ucnv_setToUCallBack(c.get(), replaceUndecodable, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return std::nullopt;
     std::optional<std::u16string> text = toUnicode(c.get(), bytes);
     // The byte order mark tells how the text is stored; it is no part of it.
     if (text && !text->empty() && text->front() == u'\uFEFF') text->erase(0, 1);
