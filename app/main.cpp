@@ -26,7 +26,7 @@ constexpr const char* kLoadFailed = "载入启动窗口失败";
 // Without a display the toolkit would abort; let it fall back to a platform
 // that needs none, so the failure can be reported like any other.
 void allowStartWithoutDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "xcb;minimal", 1);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "xcb;wayland;minimal", 1);
 }
 
 // The toolkit's own start-up chatter is held back until it is clear whether a

@@ -26,17 +26,21 @@ void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
 
 int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const NoticeOptions& options) {
     QWidget* owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
-                    QStringLiteral(" ") + toQString(message) + QStringLiteral(" "), QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("timedNotice"));
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timeout, &QTimer::timeout, &box, [&box] { box.done(kTimedOutResult); });
-    timeout.start(options.timeoutMs);
+    // On the heap: if the owner goes while the box is open (the desktop
+    // session ends), it takes the box with it, and exec returns.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
+                                                QStringLiteral(" ") + toQString(message) + QStringLiteral(" "),
+                                                QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("timedNotice"));
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    QTimer* timeout = new QTimer(box);
+    timeout->setSingleShot(true);
+    timeout->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timeout, &QTimer::timeout, box, [box] { box->done(kTimedOutResult); });
+    timeout->start(options.timeoutMs);
     // exec runs the box's own modal loop; the owner takes no input meanwhile.
-    const int result = box.exec();
+    const int result = box->exec();
+    delete box;
     const int code = result == QMessageBox::Ok ? 1 : result; // IDOK is 1
     return code - 1;
 }

@@ -4,6 +4,7 @@
 #include "ui/picture_box.h"
 #include "ui/text_bridge.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 
@@ -80,10 +82,12 @@ bool MainWindow::createControls() {
                 e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 e->setTabChangesFocus(true);
+                showSelection(e, false);
                 editBoxes_.emplace(std::string(spec->name), std::make_unique<EditBox>(e));
                 w = e;
             } else {
                 auto* e = new QLineEdit(text, this);
+                e->setMaxLength(std::numeric_limits<int>::max());
                 e->setAlignment(Qt::AlignCenter);
                 e->setCursorPosition(0);
                 editBoxes_.emplace(std::string(spec->name), std::make_unique<EditBox>(e));
@@ -203,11 +207,15 @@ void MainWindow::raiseEvent(const std::map<std::string, std::function<void()>, s
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
-        raiseEvent(events_.gotFocus, watched);
+    case QEvent::FocusOut: {
+        // A context menu takes the keyboard only for a moment: the box keeps
+        // its focus as far as the user is concerned.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (auto* code = qobject_cast<QPlainTextEdit*>(watched)) showSelection(code, in);
+        raiseEvent(in ? events_.gotFocus : events_.lostFocus, watched);
         break;
-    case QEvent::FocusOut:
-        raiseEvent(events_.lostFocus, watched);
-        break;
+    }
     case QEvent::KeyPress:
         if (handleKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
         break;
@@ -240,6 +248,8 @@ bool MainWindow::handleKey(QWidget* control, QKeyEvent* key) {
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down: {
+        // Push buttons ignore arrows; the toolkit would move the focus with them.
+        if (qobject_cast<QPushButton*>(control)) return true;
         auto* radio = qobject_cast<QRadioButton*>(control);
         if (!radio) return false;
         // Arrows walk the radio buttons in focus order, wrapping around,
@@ -272,6 +282,20 @@ void MainWindow::moveFocus(QWidget* from, int step) {
             return;
         }
     }
+}
+
+void MainWindow::showSelection(QPlainTextEdit* box, bool visible) {
+    // The selection stays, but is drawn only while the box has the focus.
+    QPalette palette = box->palette();
+    const QPalette standard = QApplication::palette(box);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         visible ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         visible ? standard.color(group, QPalette::HighlightedText)
+                                 : palette.color(group, QPalette::Text));
+    }
+    box->setPalette(palette);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class QPlainTextEdit;
 class QRadioButton;
 class QPushButton;
 
@@ -71,6 +72,7 @@ protected:
 private:
     bool createControls();
     bool handleKey(QWidget* control, class QKeyEvent* key);
+    static void showSelection(QPlainTextEdit* box, bool visible);
     void moveFocus(QWidget* from, int step);
     void raiseEvent(const std::map<std::string, std::function<void()>, std::less<>>& events, QObject* control);
     std::optional<bool> raiseCanBeClosed();

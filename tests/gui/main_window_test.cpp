@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -78,6 +79,12 @@ TEST_F(MainWindowTest, StartsWithStyleOneCheckedAndFocusedAndHintsInPlace) {
     EXPECT_EQ(plain(names::kAccountBox), "我们");
     EXPECT_EQ(plain(names::kHoverBox), "点击这里给我发消息");
     EXPECT_EQ(plain(names::kCodeBox), "");
+}
+
+TEST_F(MainWindowTest, IsCentredOnTheScreenByItsOuterSize) {
+    const QRect screen = window->screen()->geometry();
+    EXPECT_EQ(window->pos(), QPoint(screen.x() + (screen.width() - ui::kOuterWidth) / 2,
+                                    screen.y() + (screen.height() - ui::kOuterHeight) / 2));
 }
 
 TEST_F(MainWindowTest, ControlsFollowTheTableInPlaceTextAndStacking) {
@@ -168,6 +175,64 @@ TEST_F(MainWindowTest, EnterStartsALineOnlyInTheCodeBox) {
     window->SetFocus(names::kWebButton);
     key(Qt::Key_Return);
     EXPECT_TRUE(window->GetText(names::kCodeBox) == textconv::textFromUtf8("a\nb")) << "no default button";
+}
+
+TEST_F(MainWindowTest, SpaceClicksAFocusedButtonAndChecksAFocusedRadioButton) {
+    window->SetFocus(names::kStyle2Radio);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(window->IsChecked(names::kStyle2Radio));
+    window->SetFocus(names::kWebButton);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(plain(names::kCodeBox).contains("&s=2\" alt="));
+}
+
+TEST_F(MainWindowTest, ArrowsOnAPushButtonDoNothing) {
+    window->SetFocus(names::kForumButton);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        key(k);
+        EXPECT_EQ(focusedName(), qs(names::kForumButton)) << k;
+    }
+    EXPECT_TRUE(window->IsChecked(names::kStyle1Radio));
+}
+
+TEST_F(MainWindowTest, AContextMenuDoesNotRunTheHintActions) {
+    click(names::kAccountBox);
+    QTest::keyClicks(control(names::kAccountBox), "x");
+    window->SetText(names::kAccountBox, gbk("我们"));
+    // What the toolkit sends around a context menu of the box.
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(control(names::kAccountBox), &out);
+    QApplication::sendEvent(control(names::kAccountBox), &in);
+    EXPECT_EQ(plain(names::kAccountBox), "我们");
+    window->SetText(names::kHoverBox, Text());
+    QApplication::sendEvent(control(names::kHoverBox), &out);
+    EXPECT_EQ(plain(names::kHoverBox), "");
+}
+
+TEST_F(MainWindowTest, TheCodeBoxShowsItsSelectionOnlyWhileItHasTheFocus) {
+    window->SetText(names::kCodeBox, Text(std::string(40, 'W')));
+    click(names::kCopyButton);
+    auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
+    const QColor highlight = QApplication::palette(code).color(QPalette::Active, QPalette::Highlight);
+    auto highlighted = [&] {
+        const QImage shot = code->viewport()->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == highlight) return true;
+        return false;
+    };
+    EXPECT_TRUE(highlighted());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(highlighted()) << "hidden without the focus";
+    EXPECT_TRUE(code->textCursor().hasSelection()) << "but kept";
+    window->SetFocus(names::kCodeBox);
+    EXPECT_TRUE(highlighted());
+}
+
+TEST_F(MainWindowTest, SingleLineBoxesTakeLongTexts) {
+    window->SetText(names::kAccountBox, Text(std::string(40000, 'a')));
+    EXPECT_EQ(window->GetText(names::kAccountBox).size(), 40000u);
 }
 
 TEST_F(MainWindowTest, F1DoesNothing) {
@@ -400,11 +465,13 @@ TEST_F(MainWindowTest, OnlineBadgesAnimateEndlesslyAndOfflineOnesStayStill) {
         ASSERT_GT(box->frameCount(), 1);
         EXPECT_TRUE(box->isAnimating());
     }
-    // A full cycle is 1.6 s; after more than one the style-2 badge, whose
-    // image stores no loop count, must still be running.
-    QTest::qWait(1800);
-    EXPECT_TRUE(online2->isAnimating());
-    EXPECT_TRUE(online1->isAnimating());
+    // A full cycle is 1.6 s; past the end of the first one the style-2 badge,
+    // whose image stores no loop count, must still be moving.
+    QTest::qWait(1700);
+    for (auto* box : {online1, online2}) {
+        const int before = box->currentFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->currentFrame() != before; }, 1500));
+    }
 }
 
 TEST(MainWindowLoad, FailsWhenAPictureCannotBeRead) {

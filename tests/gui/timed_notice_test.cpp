@@ -97,4 +97,27 @@ TEST(TimedNotice, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) 
     delete window;
 }
 
+TEST(TimedNotice, TheWindowMayGoWhileItIsOpen) {
+    // The desktop session ends while the notice is up: the window closes and
+    // takes the notice with it; the action returns without touching either.
+    desktop::QtDesktopServices services;
+    textconv::TextConverter converter;
+    textconv::Text last;
+    snippets::SnippetGenerator generator(converter, last, "h.example");
+    QPointer<ui::MainWindow> window = new ui::MainWindow();
+    ui::WindowActions actions(*window, generator, services, textconv::Text("http://closing.example"));
+    ui::WindowEvents events = actions.events();
+    events.canBeClosed = nullptr;
+    window->setEvents(events);
+    ASSERT_TRUE(window->Load());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->SetText(ui::names::kAccountBox, textconv::Text());
+    bool ended = false;
+    QTimer::singleShot(150, [&] { ended = window && window->sessionEnding(); });
+    QTest::mouseClick(window->control(ui::names::kWebButton), Qt::LeftButton);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000)) << "the window is destroyed";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 } // namespace
