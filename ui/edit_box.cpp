@@ -47,7 +47,9 @@ textconv::Text EditBox::text() const { return fromQString(plain()); }
 void EditBox::setText(const textconv::Text& text) {
     const QString s = toQString(text);
     if (line_) {
+        // As with any replaced content, the caret goes back to the start.
         line_->setText(s);
+        line_->setCursorPosition(0);
     } else {
         multi_->setPlainText(s);
     }

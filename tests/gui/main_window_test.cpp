@@ -230,6 +230,13 @@ TEST_F(MainWindowTest, TheCodeBoxShowsItsSelectionOnlyWhileItHasTheFocus) {
     EXPECT_TRUE(highlighted());
 }
 
+TEST_F(MainWindowTest, ReplacedContentPutsTheCaretAtTheStart) {
+    window->SetText(names::kHoverBox, gbk("点击这里给我发消息"));
+    EXPECT_EQ(static_cast<QLineEdit*>(control(names::kHoverBox))->cursorPosition(), 0);
+    window->SetText(names::kCodeBox, Text("abc"));
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(control(names::kCodeBox))->textCursor().position(), 0);
+}
+
 TEST_F(MainWindowTest, SingleLineBoxesTakeLongTexts) {
     window->SetText(names::kAccountBox, Text(std::string(40000, 'a')));
     EXPECT_EQ(window->GetText(names::kAccountBox).size(), 40000u);
