@@ -70,14 +70,17 @@ TEST(PictureBox, LoopsEndlesslyWithoutAStoredLoopCount) {
     box.resize(1, 1);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    // Ten passes through both frames at 10 ms each.
+    // Ten passes through both frames at 10 ms each; a busy machine only makes
+    // them slower.
     int changes = 0;
     int seen = box.currentFrame();
-    for (int i = 0; i < 40 && changes < 20; ++i) {
-        QTest::qWait(15);
-        if (box.currentFrame() != seen) ++changes, seen = box.currentFrame();
-    }
-    EXPECT_GE(changes, 20);
+    const bool looped = QTest::qWaitFor(
+        [&] {
+            if (box.currentFrame() != seen) ++changes, seen = box.currentFrame();
+            return changes >= 20;
+        },
+        10000);
+    EXPECT_TRUE(looped) << changes << " frame changes";
     EXPECT_TRUE(box.isAnimating());
 }
 
