@@ -11,7 +11,7 @@ namespace ui {
 
 enum class ControlKind { Button, EditBox, Label, PicBox, RadioBox };
 
-struct ControlSpec {
+struct ControlRow {
     std::string_view name;
     ControlKind kind;
     std::string_view role; // accessible description
@@ -32,7 +32,7 @@ inline constexpr std::string_view kStyle1Radio = "单选框1";
 inline constexpr std::string_view kStyle2Radio = "单选框2";
 } // namespace names
 
-inline constexpr std::array<ControlSpec, 19> kControls{{
+inline constexpr std::array<ControlRow, 19> kControls{{
     {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9},
     {names::kCopyButton, ControlKind::Button, "copy code", 275, 215, 88, 27, "复制代码", 8},
     {names::kForumButton, ControlKind::Button, "make forum code", 111, 213, 88, 27, "生成论坛代码", 7},

@@ -63,10 +63,10 @@ bool MainWindow::Load() {
 bool MainWindow::createControls() {
     // Later children lie on top, so build from the bottom row of the table up.
     std::vector<std::pair<int, QWidget*>> focusable;
-    for (auto spec = kControls.rbegin(); spec != kControls.rend(); ++spec) {
-        const QString text = qs(spec->text);
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
+        const QString text = qs(row->text);
         QWidget* w = nullptr;
-        switch (spec->kind) {
+        switch (row->kind) {
         case ControlKind::Button: {
             auto* b = new QPushButton(text, this);
             b->setAutoDefault(false);
@@ -76,21 +76,21 @@ bool MainWindow::createControls() {
             break;
         }
         case ControlKind::EditBox: {
-            if (spec->name == names::kCodeBox) {
+            if (row->name == names::kCodeBox) {
                 auto* e = new QPlainTextEdit(this);
                 e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 e->setTabChangesFocus(true);
                 showSelection(e, false);
-                editBoxes_.emplace(std::string(spec->name), std::make_unique<EditBox>(e));
+                editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
                 w = e;
             } else {
                 auto* e = new QLineEdit(text, this);
                 e->setMaxLength(std::numeric_limits<int>::max());
                 e->setAlignment(Qt::AlignCenter);
                 e->setCursorPosition(0);
-                editBoxes_.emplace(std::string(spec->name), std::make_unique<EditBox>(e));
+                editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
                 w = e;
             }
             break;
@@ -110,22 +110,22 @@ bool MainWindow::createControls() {
         }
         case ControlKind::RadioBox: {
             auto* r = new QRadioButton(text, this);
-            r->setChecked(spec->name == names::kStyle1Radio);
+            r->setChecked(row->name == names::kStyle1Radio);
             w = r;
             break;
         }
         }
-        w->setObjectName(qs(spec->name));
-        w->setGeometry(spec->left, spec->top, spec->width, spec->height);
-        const bool captioned = spec->kind == ControlKind::Button || spec->kind == ControlKind::Label ||
-                               spec->kind == ControlKind::RadioBox;
-        w->setAccessibleName(captioned ? text : qs(spec->role));
-        w->setAccessibleDescription(qs(spec->role));
-        controls_.emplace(std::string(spec->name), w);
-        if (spec->focus > 0) {
+        w->setObjectName(qs(row->name));
+        w->setGeometry(row->left, row->top, row->width, row->height);
+        const bool captioned = row->kind == ControlKind::Button || row->kind == ControlKind::Label ||
+                               row->kind == ControlKind::RadioBox;
+        w->setAccessibleName(captioned ? text : qs(row->role));
+        w->setAccessibleDescription(qs(row->role));
+        controls_.emplace(std::string(row->name), w);
+        if (row->focus > 0) {
             w->setFocusPolicy(Qt::StrongFocus);
             w->installEventFilter(this);
-            focusable.emplace_back(spec->focus, w);
+            focusable.emplace_back(row->focus, w);
         } else {
             w->setFocusPolicy(Qt::NoFocus);
         }

@@ -89,23 +89,23 @@ TEST_F(MainWindowTest, IsCentredOnTheScreenByItsOuterSize) {
 
 TEST_F(MainWindowTest, ControlsFollowTheTableInPlaceTextAndStacking) {
     QWidget* previous = nullptr;
-    for (const auto& spec : ui::kControls) {
-        QWidget* w = control(spec.name);
-        ASSERT_NE(w, nullptr) << spec.name;
-        EXPECT_EQ(w->objectName(), qs(spec.name));
-        EXPECT_EQ(w->geometry(), QRect(spec.left, spec.top, spec.width, spec.height)) << spec.name;
-        EXPECT_TRUE(w->isVisible() && w->isEnabled()) << spec.name;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << spec.name;
-        EXPECT_TRUE(window->rect().contains(w->geometry())) << spec.name << " is cut by the client area";
+    for (const auto& row : ui::kControls) {
+        QWidget* w = control(row.name);
+        ASSERT_NE(w, nullptr) << row.name;
+        EXPECT_EQ(w->objectName(), qs(row.name));
+        EXPECT_EQ(w->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.name;
+        EXPECT_TRUE(w->isVisible() && w->isEnabled()) << row.name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << row.name;
+        EXPECT_TRUE(window->rect().contains(w->geometry())) << row.name << " is cut by the client area";
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), qs(spec.text));
+            EXPECT_EQ(b->text(), qs(row.text));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(l->text(), qs(spec.text));
+            EXPECT_EQ(l->text(), qs(row.text));
         }
         // Rows earlier in the table lie on top of later ones.
         if (previous) {
             const auto& kids = window->children();
-            EXPECT_GT(kids.indexOf(previous), kids.indexOf(w)) << spec.name;
+            EXPECT_GT(kids.indexOf(previous), kids.indexOf(w)) << row.name;
         }
         previous = w;
     }
