@@ -12,10 +12,7 @@
 namespace desktop {
 namespace {
 
-QString toQString(const textconv::Text& text) {
-    const std::u16string units = textconv::utf16FromText(text);
-    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
-}
+QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
 
 } // namespace
 

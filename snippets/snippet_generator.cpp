@@ -1,6 +1,7 @@
 #include "snippets/snippet_generator.h"
 
 #include "snippets/replace_subtext.h"
+#include "textconv/percent_escape.h"
 #include "textconv/utf8_text.h"
 
 namespace snippets {
@@ -42,31 +43,22 @@ bool passesUnescaped(unsigned char c) {
 
 SnippetGenerator::SnippetGenerator(const textconv::TextConverter& converter, Text& lastGeneratedCode,
                                    std::string statusHost)
-    : converter_(converter), last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {}
+    : converter_(converter),
+      last_(lastGeneratedCode),
+      statusHost_(std::move(statusHost)),
+      webTemplate_(webTemplate(statusHost_)),
+      forumTemplate_(forumTemplate(statusHost_)) {}
 
 Text SnippetGenerator::EncodeAccount(const Text& account) const {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const textconv::Bytes utf8 = converter_.TextToUtf8(account);
-    std::string out;
-    out.reserve(utf8.size() * 3);
     // TextToUtf8 ends non-empty results with one zero byte: not part of the account.
-    const std::size_t n = utf8.empty() ? 0 : utf8.size() - 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = utf8.at(i);
-        if (passesUnescaped(c)) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return Text(out);
+    const std::string_view bytes = utf8.view().substr(0, utf8.empty() ? 0 : utf8.size() - 1);
+    return Text(textconv::percentEscape(bytes, passesUnescaped));
 }
 
 Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, bool firstStyle) {
     const Text encoded = EncodeAccount(account);
-    last_ = ReplaceSubtext(webTemplate(statusHost_), accountToken(), encoded, 1, 2,
+    last_ = ReplaceSubtext(webTemplate_, accountToken(), encoded, 1, 2,
                            CaseMode::AsciiInsensitive);
     // The style goes in before the hover text, so a typed "风格" stays as typed.
     last_ = ReplaceSubtext(last_, styleToken(), Text(firstStyle ? "1" : "2"), 1, kUnlimited,
@@ -77,7 +69,7 @@ Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, b
 }
 
 Text SnippetGenerator::MakeForumCode(const Text& account) {
-    last_ = ReplaceSubtext(forumTemplate(statusHost_), accountToken(), EncodeAccount(account), 1, 2,
+    last_ = ReplaceSubtext(forumTemplate_, accountToken(), EncodeAccount(account), 1, 2,
                            CaseMode::AsciiInsensitive);
     return last_;
 }

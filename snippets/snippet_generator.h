@@ -35,6 +35,9 @@ private:
     const textconv::TextConverter& converter_;
     textconv::Text& last_;
     std::string statusHost_;
+    // The templates in code page 936, with the host filled in once.
+    textconv::Text webTemplate_;
+    textconv::Text forumTemplate_;
 };
 
 // Escapes & < > " for an HTML attribute value; other bytes pass unchanged.

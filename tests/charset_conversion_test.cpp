@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
+#include "textconv/gbk_chars.h"
 #include "textconv/text_converter.h"
 
 #include <gtest/gtest.h>
@@ -317,7 +318,7 @@ TEST(Cp936PrefixLength, NeverSplitsADoubleByteCharacter) {
     const std::string s = fromHex("41 D6 D0 80 42 B9 FA");
     const std::size_t expected[] = {0, 1, 1, 3, 4, 5, 5, 7, 7};
     for (std::size_t limit = 0; limit < std::size(expected); ++limit)
-        EXPECT_EQ(textconv::codepage::cp936PrefixLength(s, limit), expected[limit]) << limit;
+        EXPECT_EQ(textconv::gbk::prefixLength(s, limit), expected[limit]) << limit;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "textconv/chinese_variants.h"
 
 #include "textconv/codepage.h"
+#include "textconv/gbk_chars.h"
 
 #include <opencc.h>
 #include <unicode/utf16.h>
@@ -64,7 +65,7 @@ std::u16string ChineseVariantMap::map(std::u16string_view text) const {
 
 Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
     std::string mapped = codepage::encodeCp936(map(codepage::decodeCp936(text.view())));
-    mapped.resize(codepage::cp936PrefixLength(mapped, text.size()));
+    mapped.resize(gbk::prefixLength(mapped, text.size()));
     mapped.resize(text.size(), ' ');
     return Text(mapped);
 }

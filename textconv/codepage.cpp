@@ -132,17 +132,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 } // namespace
 
 std::u16string decodeCp936(std::string_view bytes) {
-    std::u16string out;
     UConverter* c = cp936();
-    if (!c || bytes.empty()) return out;
-    // Every byte yields at most one unit, plus one for a truncated tail.
-    out.resize(bytes.size() + 1);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucnv_toUChars(c, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
-                              static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status)) return {};
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    if (!c || bytes.empty()) return {};
+    return toUnicode(c, bytes).value_or(std::u16string());
 }
 
 std::string encodeCp936Composed(std::u16string_view units) {
@@ -162,17 +154,6 @@ bool cp936Has(char32_t codePoint) {
         return set;
     }();
     return roundTrip.contains(static_cast<UChar32>(codePoint));
-}
-
-std::size_t cp936PrefixLength(std::string_view bytes, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t width = lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size() ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    return i;
 }
 
 std::optional<std::u16string> decodeCharset(std::string_view bytes, std::string_view charsetName) {

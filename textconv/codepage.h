@@ -33,10 +33,6 @@ std::string encodeCp936Composed(std::u16string_view units);
 // True when code page 936 holds the character and reads it back unchanged.
 bool cp936Has(char32_t codePoint);
 
-// The length of the longest start of the code page 936 bytes that is at most
-// `limit` bytes long and does not split a double-byte character.
-std::size_t cp936PrefixLength(std::string_view bytes, std::size_t limit);
-
 // Bytes in a character set named as ICU or Windows name it, to UTF-16; a
 // leading byte order mark is dropped. nullopt when the name is empty or names
 // no character set this layer knows.

@@ -20,4 +20,16 @@ inline std::size_t charLength(std::string_view s, std::size_t pos) {
                : 1;
 }
 
+// The length of the longest start of `s` that is at most `limit` bytes long
+// and does not split a double-byte character.
+inline std::size_t prefixLength(std::string_view s, std::size_t limit) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t length = charLength(s, pos);
+        if (pos + length > limit) break;
+        pos += length;
+    }
+    return pos;
+}
+
 } // namespace textconv::gbk

@@ -2,14 +2,13 @@
 
 #include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
+#include "textconv/percent_escape.h"
 #include "textconv/utf16le.h"
 
 #include <algorithm>
 
 namespace textconv {
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // A character's position in the digit string after "a".."z" became capitals;
 // -2 for one that is not in it (its position is taken as -1, less one).
@@ -18,11 +17,6 @@ int digitValue(unsigned char c) {
     const std::string_view digits(kHexDigits);
     const auto position = digits.find(static_cast<char>(c));
     return position == std::string_view::npos ? -2 : static_cast<int>(position);
-}
-
-Bytes withZeroUnit(std::u16string units) {
-    units.push_back(u'\0');
-    return utf16le::bytes(units);
 }
 
 } // namespace
@@ -42,18 +36,7 @@ TextConverter* TextConverter::Copy() const { return new TextConverter(*this); }
 
 Text TextConverter::UrlEncodeUtf8(const Text& text) const {
     const Bytes utf8 = TextToUtf8(text);
-    std::string r;
-    r.reserve(utf8.size() * 3);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = utf8.at(i);
-        if (c >= 0x21 && c <= 0x7A) {
-            r.push_back(static_cast<char>(c));
-        } else {
-            r.push_back('%');
-            r.push_back(kHexDigits[c >> 4]);
-            r.push_back(kHexDigits[c & 0x0F]);
-        }
-    }
+    std::string r = percentEscape(utf8.view(), [](unsigned char c) { return c >= 0x21 && c <= 0x7A; });
     // Drop the escape of the zero byte that TextToUtf8 appends.
     if (r.size() >= 3 && r.compare(r.size() - 3, 3, "%00") == 0) r.resize(r.size() - 3);
     return Text(r);
@@ -87,21 +70,11 @@ Text TextConverter::DecodeWithCharset(const Bytes& data, const Text& charset) co
 }
 
 Text TextConverter::UrlEncode(const Text& text) const {
-    std::string r;
-    r.reserve(text.size() * 3);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = text.at(i);
+    return Text(percentEscape(text.view(), [](unsigned char c) {
         const bool escaped = c < 0x2A || c == 0x2B || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x5E) ||
                              c == 0x60 || c > 0x7A;
-        if (escaped) {
-            r.push_back('%');
-            r.push_back(kHexDigits[c >> 4]);
-            r.push_back(kHexDigits[c & 0x0F]);
-        } else {
-            r.push_back(static_cast<char>(c));
-        }
-    }
-    return Text(r);
+        return !escaped;
+    }));
 }
 
 Text TextConverter::UrlDecode(const Text& text) const {
@@ -134,15 +107,11 @@ Text TextConverter::Utf16ToGbk(const Bytes& utf16) const {
 
 Bytes TextConverter::TextToUtf16(const Text& text) const {
     if (text.empty()) return Bytes{0x00, 0x00};
-    return withZeroUnit(codepage::decodeCp936(text.view()));
+    return AnsiToUtf16(text);
 }
 
-Bytes TextConverter::AnsiToUtf16(const Text& text) const {
-    if (text.empty()) return {};
-    std::u16string units = codepage::decodeCp936(text.view());
-    units.push_back(u'\0');
-    return utf16le::bytes(units);
-}
+// The system code page is code page 936, so this is the GBK conversion.
+Bytes TextConverter::AnsiToUtf16(const Text& text) const { return gbkToUtf16(text); }
 
 Bytes TextConverter::GbkToUnicode(const Text& text) const { return gbkToUtf16(text); }
 
@@ -183,7 +152,9 @@ Bytes TextConverter::textToUtf8(const Text& text) const {
 
 Bytes TextConverter::gbkToUtf16(const Text& text) const {
     if (text.empty()) return {};
-    return withZeroUnit(codepage::decodeCp936(text.view()));
+    std::u16string units = codepage::decodeCp936(text.view());
+    units.push_back(u'\0');
+    return utf16le::bytes(units);
 }
 
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {

@@ -10,10 +10,7 @@
 
 namespace ui {
 
-inline QString toQString(const textconv::Text& text) {
-    const std::u16string units = textconv::utf16FromText(text);
-    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
-}
+inline QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
 
 inline textconv::Text fromQString(const QString& s) {
     return textconv::textFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
