@@ -23,8 +23,6 @@ using textconv::Bytes;
 using textconv::Text;
 using textconv::TextConverter;
 
-auto caseName = [](const auto& info) { return std::string(info.param.name); };
-
 // ---- code page 936 text to UTF-16LE ----
 
 struct ToUtf16Case {

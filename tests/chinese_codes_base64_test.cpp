@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"position_95", hexText("B0 FF"), "", "B0FF"},
                     CodeCase{"del_and_euro", hexText("7F 80"), "", "17F80"},
                     CodeCase{"chinese_then_ascii", hexText("D6 D0 41"), "", "D6141"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 struct EncodeCase {
     const char* name;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"zeros", "00 00 00 00", "AAAAAA==", "00 00 00 00 00 00"},
                     EncodeCase{"last_two_letters", "FB FF", "+/8=", "FB FF 00"},
                     EncodeCase{"two_groups", "4D 61 6E 4D 61 6E", "TWFuTWFu", "4D 61 6E 4D 61 6E"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 struct DecodeCase {
     const char* name;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"space_inside_full_width", hexText("54 A1 20 A1 57"), "4D 60 00", Text("TW")},
         DecodeCase{"crlf_one_pass", Text("TWFu\r\r\n\n"), "4D 61", Text("TWFu\r\n")},
         DecodeCase{"chinese_character", gbk("中"), "", gbk("中")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(Base64RoundTrip, DecodeGivesBackTheBytesBeforePadding) {
     TextConverter conv;

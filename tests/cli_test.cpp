@@ -59,9 +59,9 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
 
 struct ConvCase {
     const char* name;
-    std::vector<std::string> args;
-    std::string input; // hex
-    std::string output; // hex
+    std::vector<std::string> args; // after "conv"
+    std::string input;
+    std::string output;
 };
 
 class CliConvOperations : public testing::TestWithParam<ConvCase> {};
@@ -70,27 +70,27 @@ TEST_P(CliConvOperations, ReachableByNameWithRawBytesInAndOut) {
     const auto& c = GetParam();
     std::vector<std::string> args{"conv"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto r = cli(args, fromHex(c.input));
+    const auto r = cli(args, c.input);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(testsupport::toHex(r.out), testsupport::toHex(fromHex(c.output)));
+    EXPECT_EQ(testsupport::toHex(r.out), testsupport::toHex(c.output));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, CliConvOperations,
-    testing::Values(ConvCase{"utf8_to_gbk", {"Utf8ToGbk"}, "E4 B8 AD 00 61", "D6 D0"},
-                    ConvCase{"gbk_to_unicode", {"GbkToUnicode"}, "D6 D0", "2D 4E 00 00"},
-                    ConvCase{"text_to_utf16_empty", {"TextToUtf16"}, "", "00 00"},
-                    ConvCase{"utf16_to_gbk_composes", {"Utf16ToGbk"}, "61 00 04 03", "A8 A1"},
-                    ConvCase{"utf8_to_utf16", {"Utf8ToUtf16"}, "61 00", "61 00 00 00"},
-                    ConvCase{"to_traditional", {"SimplifiedToTraditional"}, "D6 D0 B9 FA", "D6 D0 87 F8"},
-                    ConvCase{"to_simplified", {"TraditionalToSimplified"}, "D6 D0 87 F8", "D6 D0 B9 FA"},
-                    ConvCase{"decode_utf8", {"DecodeWithCharset", "utf-8"}, "E4 B8 AD", "D6 D0"},
-                    ConvCase{"decode_unicode", {"DecodeWithCharset", "unicode"}, "2D 4E", "D6 D0"},
-                    ConvCase{"decode_unknown_charset", {"DecodeWithCharset", "no-such"}, "41", ""},
-                    ConvCase{"url_encode", {"UrlEncode"}, "61 2B 62 3D D6 D0", "61 25 32 42 62 25 33 44 25 44 36 25 44 30"},
-                    ConvCase{"url_decode", {"UrlDecode"}, "25 44 36 25 44 30 25 34", "D6 D0 40"},
-                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "25 45 34 25 42 38 25 41 44 61 25", "D6 D0 61"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(ConvCase{"utf8_to_gbk", {"Utf8ToGbk"}, fromHex("E4 B8 AD 00 61"), fromHex("D6 D0")},
+                    ConvCase{"gbk_to_unicode", {"GbkToUnicode"}, fromHex("D6 D0"), fromHex("2D 4E 00 00")},
+                    ConvCase{"text_to_utf16_empty", {"TextToUtf16"}, "", fromHex("00 00")},
+                    ConvCase{"utf16_to_gbk_composes", {"Utf16ToGbk"}, fromHex("61 00 04 03"), fromHex("A8 A1")},
+                    ConvCase{"utf8_to_utf16", {"Utf8ToUtf16"}, fromHex("61 00"), fromHex("61 00 00 00")},
+                    ConvCase{"to_traditional", {"SimplifiedToTraditional"}, fromHex("D6 D0 B9 FA"), fromHex("D6 D0 87 F8")},
+                    ConvCase{"to_simplified", {"TraditionalToSimplified"}, fromHex("D6 D0 87 F8"), fromHex("D6 D0 B9 FA")},
+                    ConvCase{"decode_utf8", {"DecodeWithCharset", "utf-8"}, fromHex("E4 B8 AD"), fromHex("D6 D0")},
+                    ConvCase{"decode_unicode", {"DecodeWithCharset", "unicode"}, fromHex("2D 4E"), fromHex("D6 D0")},
+                    ConvCase{"decode_unknown_charset", {"DecodeWithCharset", "no-such"}, "A", ""},
+                    ConvCase{"url_encode", {"UrlEncode"}, "a+b=" + fromHex("D6 D0"), "a%2Bb%3D%D6%D0"},
+                    ConvCase{"url_decode", {"UrlDecode"}, "%D6%D0%4", fromHex("D6 D0 40")},
+                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "%E4%B8%ADa%", fromHex("D6 D0 61")}),
+    testsupport::caseName);
 
 TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
     char path[] = "/tmp/zembrolt-argout-XXXXXX";
@@ -101,37 +101,21 @@ TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
     std::remove(path);
 }
 
-struct RawConvCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string output;
-};
-
-class CliConvRawOperations : public testing::TestWithParam<RawConvCase> {};
-
-TEST_P(CliConvRawOperations, PrintTheResult) {
-    const auto& c = GetParam();
-    const auto r = cli(c.args, c.input);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.output);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    TablesAndCodes, CliConvRawOperations,
-    testing::Values(RawConvCase{"char_to_code", {"conv", "CharToCode"}, "A", "65\n"},
-                    RawConvCase{"char_to_code_two_chars", {"conv", "CharToCode"}, "AB", "0\n"},
-                    RawConvCase{"code_to_char", {"conv", "CodeToChar", "126"}, "", "~"},
-                    RawConvCase{"code_to_char_negative", {"conv", "CodeToChar", "-1"}, "", ""},
-                    RawConvCase{"key_name_to_code", {"conv", "KeyNameToCode"}, fromHex("BB D8 B3 B5 BC FC"), "13\n"},
-                    RawConvCase{"key_name_to_virtual_key", {"conv", "KeyNameToVirtualKey"}, "Alt" + fromHex("BC FC"),
+    TablesAndCodes, CliConvOperations,
+    testing::Values(ConvCase{"char_to_code", {"CharToCode"}, "A", "65\n"},
+                    ConvCase{"char_to_code_two_chars", {"CharToCode"}, "AB", "0\n"},
+                    ConvCase{"code_to_char", {"CodeToChar", "126"}, "", "~"},
+                    ConvCase{"code_to_char_negative", {"CodeToChar", "-1"}, "", ""},
+                    ConvCase{"key_name_to_code", {"KeyNameToCode"}, fromHex("BB D8 B3 B5 BC FC"), "13\n"},
+                    ConvCase{"key_name_to_virtual_key", {"KeyNameToVirtualKey"}, "Alt" + fromHex("BC FC"),
                              "18\n"},
-                    RawConvCase{"key_code_to_name", {"conv", "KeyCodeToName", "8"}, "", fromHex("3C CE DE 3E")},
-                    RawConvCase{"virtual_key_to_name", {"conv", "VirtualKeyToName", "13"}, "",
+                    ConvCase{"key_code_to_name", {"KeyCodeToName", "8"}, "", fromHex("3C CE DE 3E")},
+                    ConvCase{"virtual_key_to_name", {"VirtualKeyToName", "13"}, "",
                              fromHex("BB D8 B3 B5 BC FC")},
-                    RawConvCase{"area_position_code", {"conv", "AreaPositionCode"}, fromHex("D6 D0"), "5448"},
-                    RawConvCase{"internal_code_hex", {"conv", "InternalCodeHex"}, "A", "141141"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    ConvCase{"area_position_code", {"AreaPositionCode"}, fromHex("D6 D0"), "5448"},
+                    ConvCase{"internal_code_hex", {"InternalCodeHex"}, "A", "141141"}),
+    testsupport::caseName);
 
 struct ArgumentOutCase {
     const char* name;
@@ -164,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentOutCase{"decode_full_width_space", "Base64Decode", "TWFu" + fromHex("A1 A1"), "Man",
                                     "TWFu"},
                     ArgumentOutCase{"decode_keeps_lone_lf", "Base64Decode", "TWFu\n", "Ma", "TWFu\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(CliConv, ListPrintsSlotsInOrder) {
     const auto r = cli({"conv", "--list"});
@@ -235,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"code_missing", {"conv", "KeyCodeToName"}, "", "needs an integer"},
                     ErrorCase{"zero_in_base64_text", {"conv", "Base64Decode"}, std::string("TW\0Fu", 5),
                               "offset 2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(CliOutput, AResultThatCannotBeWrittenIsAnError) {
     for (const char* command : {" conv --list", " chat --account a", " conv UrlEncode"}) {

@@ -14,8 +14,6 @@ using namespace testsupport;
 using textconv::Text;
 using textconv::TextConverter;
 
-auto caseName = [](const auto& info) { return std::string(info.param.name); };
-
 struct HexCase {
     const char* name;
     Text digits;

@@ -1,5 +1,6 @@
 // Starting the desktop program where it cannot show its window.
 #include "run_process.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,6 @@ TEST_P(ProgramStart, WithoutADisplayReportsTheLoadFailure) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramStart,
                          testing::Values(NoDisplayCase{"no_display_variable", {"-u", "DISPLAY"}},
                                          NoDisplayCase{"display_not_running", {"DISPLAY=:250"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::caseName);
 
 } // namespace

@@ -56,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead byte that ends the text is copied alone, not with a byte past the end.
         ReplaceCase{"lone_lead_byte_at_end", hexText("41 42 D6"), Text("Z"), Text("y"), 1, kUnlimited, S, hexText("41 42 D6")},
         ReplaceCase{"lone_lead_then_match", hexText("D6 5A 5A"), Text("Z"), Text("y"), 1, kUnlimited, S, hexText("D6 5A 79")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 } // namespace

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccountCase{"tags", Text("<b>"), "%3Cb%3E"},
                     AccountCase{"slash_tilde", Text("a/b~"), "a%2Fb%7E"},
                     AccountCase{"token_text_as_account", gbk("风格"), "%E9%A3%8E%E6%A0%BC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 struct HoverCase {
     const char* name;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HoverCase{"markup", Text("<script>&"), "&lt;script&gt;&amp;"},
                     HoverCase{"already_escaped", Text("&amp;"), "&amp;amp;"},
                     HoverCase{"hash_percent_bracket", Text("#%]"), "#%]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
     // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.

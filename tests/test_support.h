@@ -47,6 +47,9 @@ inline textconv::Text hexText(std::string_view hex) { return textconv::Text(from
 // A code page 936 text from a UTF-8 literal.
 inline textconv::Text gbk(std::string_view utf8) { return textconv::textFromUtf8(utf8); }
 
+// Names parameterised cases after their `name` field.
+inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 } // namespace testsupport
 
 namespace textconv {

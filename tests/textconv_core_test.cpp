@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"euro_is_0x80", hexText("80"), "%E2%82%AC"},
                     // Undecodable bytes become U+FFFD before encoding.
                     EncodeCase{"lone_lead_byte", hexText("41 D6"), "A%EF%BF%BD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 struct ChainCase {
     const char* name;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChainCase{"invalid_pair", hexText("81 20"), "FD FF 20 00 00 00", "EF BF BD 20 00"},
                     ChainCase{"lone_lead_at_end", hexText("D6"), "FD FF 00 00", "EF BF BD 00"},
                     ChainCase{"ff_byte", hexText("FF"), "F5 F8 00 00", "EF A3 B5 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 struct Utf16Case {
     const char* name;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{"surrogate_pair", "3D D8 00 DE", "F0 9F 98 80"},
                     Utf16Case{"unpaired_high", "00 D8 41 00", "EF BF BD 41"},
                     Utf16Case{"unpaired_low", "00 DC 00 00", "EF BF BD 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(TextConverterLifecycle, CopyAnswersLikeTheSourceAndReleasesCleanly) {
     TextConverter conv;

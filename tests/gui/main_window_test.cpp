@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"start_minus_one_then_nothing", "中a国", -1, 0, "", 3},
                     SelectionCase{"other_negative_start", "中a国", -9, 2, "中", 1},
                     SelectionCase{"empty_box", "", 0, 0, "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST_F(MainWindowTest, StartMinusOnePutsTheCaretAfterTheLastCharacter) {
     window->SetText(names::kCodeBox, gbk("中文"));

@@ -70,20 +70,28 @@ TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST(TimedNotice, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {
+// The main window with the real desktop services, its account box empty.
+class NoticeOverTheWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ui::WindowEvents events = actions.events();
+        events.canBeClosed = nullptr; // no browser from these tests
+        window->setEvents(events);
+        ASSERT_TRUE(window->Load());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->SetText(ui::names::kAccountBox, textconv::Text());
+    }
+    void TearDown() override { delete window; }
+
     desktop::QtDesktopServices services;
     textconv::TextConverter converter;
     textconv::Text last;
-    snippets::SnippetGenerator generator(converter, last, "h.example");
+    snippets::SnippetGenerator generator{converter, last, "h.example"};
     QPointer<ui::MainWindow> window = new ui::MainWindow();
-    ui::WindowActions actions(*window, generator, services, textconv::Text("http://closing.example"));
-    ui::WindowEvents events = actions.events();
-    events.canBeClosed = nullptr; // no browser from this test
-    window->setEvents(events);
-    ASSERT_TRUE(window->Load());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ui::WindowActions actions{*window, generator, services, textconv::Text("http://closing.example")};
+};
 
-    window->SetText(ui::names::kAccountBox, textconv::Text());
+TEST_F(NoticeOverTheWindow, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {
     window->SetText(ui::names::kCodeBox, textconv::Text("before"));
     SeenBox seen;
     inspectNoticeSoon(seen, true);
@@ -93,25 +101,11 @@ TEST(TimedNotice, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) 
     EXPECT_EQ(seen.parent, window.data());
     EXPECT_EQ(window->GetText(ui::names::kCodeBox), textconv::Text("before"));
     EXPECT_TRUE(last.empty());
-    window->close();
-    delete window;
 }
 
-TEST(TimedNotice, TheWindowMayGoWhileItIsOpen) {
+TEST_F(NoticeOverTheWindow, TheWindowMayGoWhileItIsOpen) {
     // The desktop session ends while the notice is up: the window closes and
     // takes the notice with it; the action returns without touching either.
-    desktop::QtDesktopServices services;
-    textconv::TextConverter converter;
-    textconv::Text last;
-    snippets::SnippetGenerator generator(converter, last, "h.example");
-    QPointer<ui::MainWindow> window = new ui::MainWindow();
-    ui::WindowActions actions(*window, generator, services, textconv::Text("http://closing.example"));
-    ui::WindowEvents events = actions.events();
-    events.canBeClosed = nullptr;
-    window->setEvents(events);
-    ASSERT_TRUE(window->Load());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->SetText(ui::names::kAccountBox, textconv::Text());
     bool ended = false;
     QTimer::singleShot(150, [&] { ended = window && window->sessionEnding(); });
     QTest::mouseClick(window->control(ui::names::kWebButton), Qt::LeftButton);
