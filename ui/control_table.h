@@ -32,15 +32,20 @@ inline constexpr std::string_view kStyle1Radio = "单选框1";
 inline constexpr std::string_view kStyle2Radio = "单选框2";
 } // namespace names
 
+// Initial texts that double as input hints: focusing a box that still shows
+// its hint clears it.
+inline constexpr std::string_view kAccountHint = "我们";
+inline constexpr std::string_view kHoverHint = "点击这里给我发消息";
+
 inline constexpr std::array<ControlRow, 19> kControls{{
     {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9},
     {names::kCopyButton, ControlKind::Button, "copy code", 275, 215, 88, 27, "复制代码", 8},
     {names::kForumButton, ControlKind::Button, "make forum code", 111, 213, 88, 27, "生成论坛代码", 7},
     {names::kWebButton, ControlKind::Button, "make web code", 9, 213, 88, 27, "生成网页代码", 6},
     {names::kCodeBox, ControlKind::EditBox, "generated code", 7, 96, 353, 112, "", 5},
-    {names::kHoverBox, ControlKind::EditBox, "hover text", 248, 68, 112, 20, "点击这里给我发消息", 4},
+    {names::kHoverBox, ControlKind::EditBox, "hover text", 248, 68, 112, 20, kHoverHint, 4},
     {"标签6", ControlKind::Label, "caption of the hover text box", 190, 71, 58, 16, "图片提示：", 0},
-    {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, "我们", 3},
+    {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, kAccountHint, 3},
     {"标签5", ControlKind::Label, "caption of the account box", 7, 72, 58, 16, "淘宝旺旺：", 0},
     {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, ":/assets/badge-style2-offline.gif", 0},
     {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, ":/assets/badge-style2-online.gif", 0},

@@ -11,11 +11,11 @@ namespace ui {
 namespace {
 
 const textconv::Text& hoverHint() {
-    static const textconv::Text t = textconv::textFromUtf8("点击这里给我发消息");
+    static const textconv::Text t = textconv::textFromUtf8(kHoverHint);
     return t;
 }
 const textconv::Text& accountHint() {
-    static const textconv::Text t = textconv::textFromUtf8("我们");
+    static const textconv::Text t = textconv::textFromUtf8(kAccountHint);
     return t;
 }
 const textconv::Text& emptyAccountMessage() {
