@@ -1,8 +1,11 @@
 // The desktop program: start-up, the main window, the message loop.
 //
-// It takes no command line: the toolkit is handed only the program name.
+// It takes no command line: the toolkit is handed only the program name. The
+// one file it reads is the user's settings file, for the status service the
+// snippets name.
 #include "app/program_values.h"
 #include "app/qt_message_pump.h"
+#include "app/snippet_settings.h"
 #include "desktop/qt_desktop_services.h"
 #include "settings.h"
 #include "textconv/utf8_text.h"
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
 
     // The program-wide values exist before the window's first event.
     app::ProgramValues& values = app::programValues();
+    values.generator.setProfile(
+        app::readSnippetSettings(app::userSettingsPath(), app::builtInServiceProfile(), std::cerr));
     // Long conversions let the window handle its events while they run.
     app::installQtMessagePump();
 

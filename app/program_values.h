@@ -19,4 +19,8 @@ struct ProgramValues {
 
 ProgramValues& programValues();
 
+// The service profile chosen when the program was configured: what snippets
+// name unless the command line or the settings file picks another.
+snippets::ServiceProfile builtInServiceProfile();
+
 } // namespace app

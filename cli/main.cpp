@@ -10,10 +10,11 @@
 #include "textconv/utf8_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
-#include <map>
-#include <optional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,18 @@ using cli::UsageError;
 using textconv::Text;
 
 constexpr const char* kUsage = R"(Usage:
-  zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2]
-  zembrolt-cli forum --account TEXT
-  zembrolt-cli chat --account TEXT
+  zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2] [SERVICE]
+  zembrolt-cli forum --account TEXT [SERVICE]
+  zembrolt-cli chat --account TEXT [SERVICE]
   zembrolt-cli conv OPERATION [ARGUMENT] [--argument-out FILE]
   zembrolt-cli conv --list
   zembrolt-cli --help | --version
 
 web, forum and chat print the snippet (or the chat address) in UTF-8.
+SERVICE is [--service classic|alicdn] [--site cntaobao|cnalichn]: the status
+service the addresses name. classic is the old plain-HTTP form; alicdn is the
+HTTPS form on the service's CDN, whose site key is cntaobao for Taobao
+accounts and cnalichn for 1688 accounts.
 conv runs one converter operation: a text or byte operand is read raw from
 standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
 takes the charset name as ARGUMENT. A text or byte result is written raw; an
@@ -38,55 +43,81 @@ integer result in decimal with a newline. --argument-out FILE writes the
 operand as it stands after the call.
 )";
 
-// Options of the snippet commands: --name VALUE pairs, each at most once.
-std::map<std::string, std::string> parseOptions(const std::vector<std::string>& args,
-                                                std::initializer_list<std::string> allowed) {
-    std::map<std::string, std::string> options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
-            throw UsageError("unknown option: " + cli::printable(name));
-        if (i + 1 >= args.size()) throw UsageError(cli::printable(name) + " needs a value");
-        if (options.count(name)) throw UsageError(cli::printable(name) + " given twice");
-        options[name] = args[++i];
-    }
-    return options;
-}
-
 Text textArgument(const std::string& name, const std::string& utf8) {
     if (!textconv::codepage::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
     return textconv::textFromUtf8(utf8);
 }
 
-Text accountArgument(const std::map<std::string, std::string>& options) {
-    auto it = options.find("--account");
-    Text account = it == options.end() ? Text() : textArgument("--account", it->second);
-    if (account.empty()) throw UsageError("请输入旺旺号码");
-    return account;
+// Everything a snippet command is told besides the account; each option
+// applies alike to every account the command makes a snippet for.
+struct SnippetOptions {
+    Text account;
+    Text hoverText = textconv::textFromUtf8("点击这里给我发消息");
+    bool firstStyle = true;
+    snippets::ServiceProfile profile = app::builtInServiceProfile();
+};
+
+template <class Value, std::size_t N>
+Value namedArgument(const std::string& option, const std::array<snippets::Named<Value>, N>& names,
+                    const std::string& value) {
+    if (auto named = snippets::valueNamed(names, value)) return *named;
+    throw UsageError(option + " must be " + snippets::choices(names) + ", not " + cli::printable(value));
+}
+
+struct SnippetOption {
+    const char* name;
+    bool webOnly; // the hover text and the style only show in the web code
+    void (*set)(SnippetOptions&, const std::string& value);
+};
+
+constexpr SnippetOption kSnippetOptions[] = {
+    {"--account", false, [](SnippetOptions& o, const std::string& v) { o.account = textArgument("--account", v); }},
+    {"--hover", true, [](SnippetOptions& o, const std::string& v) { o.hoverText = textArgument("--hover", v); }},
+    {"--style", true,
+     [](SnippetOptions& o, const std::string& v) {
+         if (v != "1" && v != "2") throw UsageError("--style must be 1 or 2, not " + cli::printable(v));
+         o.firstStyle = v == "1";
+     }},
+    {"--service", false,
+     [](SnippetOptions& o, const std::string& v) {
+         o.profile.service = namedArgument("--service", snippets::kStatusServiceNames, v);
+     }},
+    {"--site", false,
+     [](SnippetOptions& o, const std::string& v) {
+         o.profile.site = namedArgument("--site", snippets::kStatusSiteNames, v);
+     }},
+};
+
+// --name VALUE pairs, each at most once.
+SnippetOptions parseSnippetOptions(const std::string& command, const std::vector<std::string>& args) {
+    SnippetOptions options;
+    std::set<std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        const auto option = std::find_if(std::begin(kSnippetOptions), std::end(kSnippetOptions),
+                                         [&](const SnippetOption& o) { return name == o.name; });
+        if (option == std::end(kSnippetOptions) || (option->webOnly && command != "web"))
+            throw UsageError("unknown option: " + cli::printable(name));
+        if (i + 1 >= args.size()) throw UsageError(cli::printable(name) + " needs a value");
+        if (!given.insert(name).second) throw UsageError(cli::printable(name) + " given twice");
+        option->set(options, args[++i]);
+    }
+    return options;
+}
+
+Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& command, const SnippetOptions& options,
+                 const Text& account) {
+    if (command == "web") return generator.MakeWebCode(account, options.hoverText, options.firstStyle);
+    if (command == "forum") return generator.MakeForumCode(account);
+    return generator.MakeChatAddress(account);
 }
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args) {
+    const SnippetOptions options = parseSnippetOptions(command, args);
+    if (options.account.empty()) throw UsageError("请输入旺旺号码");
     auto& generator = app::programValues().generator;
-    Text result;
-    if (command == "web") {
-        const auto options = parseOptions(args, {"--account", "--hover", "--style"});
-        const Text account = accountArgument(options);
-        auto hover = options.find("--hover");
-        const Text hoverText = hover == options.end() ? textconv::textFromUtf8("点击这里给我发消息")
-                                                      : textArgument("--hover", hover->second);
-        bool firstStyle = true;
-        if (auto style = options.find("--style"); style != options.end()) {
-            if (style->second != "1" && style->second != "2")
-                throw UsageError("--style must be 1 or 2, not " + cli::printable(style->second));
-            firstStyle = style->second == "1";
-        }
-        result = generator.MakeWebCode(account, hoverText, firstStyle);
-    } else if (command == "forum") {
-        result = generator.MakeForumCode(accountArgument(parseOptions(args, {"--account"})));
-    } else {
-        result = generator.MakeChatAddress(accountArgument(parseOptions(args, {"--account"})));
-    }
-    std::cout << textconv::utf8FromText(result) << '\n';
+    generator.setProfile(options.profile);
+    std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
     return 0;
 }
 

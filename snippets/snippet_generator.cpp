@@ -23,15 +23,44 @@ const Text& styleToken() {
     return t;
 }
 
-Text webTemplate(const std::string& host) {
-    return textFromUtf8("<a target=\"_blank\" href=\"http://" + host +
-                        "/msg.ww?v=2&uid=旺旺号码&s=风格\" ><img border=\"0\" src=\"http://" + host +
-                        "/online.ww?v=2&uid=旺旺号码&s=风格\" alt=\"提示信息\" /></a>");
+// A status address is origin, path, "?v=2&uid=" ACCOUNT, the keys between
+// account and style, "&s=" STYLE, and the keys after the style.
+struct AddressForm {
+    std::string origin;
+    std::string messagePath;
+    std::string onlinePath;
+    std::string beforeStyle;
+    std::string afterStyle;
+    // What stands between the link's closing quote and the picture element.
+    std::string anchorTagEnd;
+
+    std::string upToAccount(const std::string& path) const { return origin + path + "?v=2&uid="; }
+    std::string afterAccount(const std::string& style) const { return beforeStyle + "&s=" + style + afterStyle; }
+    std::string address(const std::string& path, const std::string& account, const std::string& style) const {
+        return upToAccount(path) + account + afterAccount(style);
+    }
+};
+
+AddressForm addressForm(const std::string& statusHost, const ServiceProfile& profile) {
+    if (profile.service == StatusService::Alicdn) {
+        // The CDN's host belongs to that service: the configurable status host
+        // names the classic one.
+        return {"https://amos.alicdn.com", "/msg.aw",         "/online.aw",
+                "&site=" + std::string(nameOf(profile.site)), "&charset=utf-8", ">"};
+    }
+    return {"http://" + statusHost, "/msg.ww", "/online.ww", "", "", " >"};
 }
 
-Text forumTemplate(const std::string& host) {
-    return textFromUtf8("[url=http://" + host + "/msg.ww?v=2&uid=旺旺号码&s=1][img]http://" + host +
-                        "/online.ww?v=2&uid=旺旺号码&s=1[/img][/url]");
+Text webTemplate(const AddressForm& form) {
+    return textFromUtf8("<a target=\"_blank\" href=\"" + form.address(form.messagePath, "旺旺号码", "风格") +
+                        "\"" + form.anchorTagEnd + "<img border=\"0\" src=\"" +
+                        form.address(form.onlinePath, "旺旺号码", "风格") + "\" alt=\"提示信息\" /></a>");
+}
+
+// Forum code and chat address always show the first style.
+Text forumTemplate(const AddressForm& form) {
+    return textFromUtf8("[url=" + form.address(form.messagePath, "旺旺号码", "1") + "][img]" +
+                        form.address(form.onlinePath, "旺旺号码", "1") + "[/img][/url]");
 }
 
 bool passesUnescaped(unsigned char c) {
@@ -42,12 +71,19 @@ bool passesUnescaped(unsigned char c) {
 } // namespace
 
 SnippetGenerator::SnippetGenerator(const textconv::TextConverter& converter, Text& lastGeneratedCode,
-                                   std::string statusHost)
-    : converter_(converter),
-      last_(lastGeneratedCode),
-      statusHost_(std::move(statusHost)),
-      webTemplate_(webTemplate(statusHost_)),
-      forumTemplate_(forumTemplate(statusHost_)) {}
+                                   std::string statusHost, ServiceProfile profile)
+    : converter_(converter), last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {
+    setProfile(profile);
+}
+
+void SnippetGenerator::setProfile(const ServiceProfile& profile) {
+    profile_ = profile;
+    const AddressForm form = addressForm(statusHost_, profile_);
+    chatBeforeAccount_ = form.upToAccount(form.messagePath);
+    chatAfterAccount_ = form.afterAccount("1");
+    webTemplate_ = webTemplate(form);
+    forumTemplate_ = forumTemplate(form);
+}
 
 Text SnippetGenerator::EncodeAccount(const Text& account) const {
     const textconv::Bytes utf8 = converter_.TextToUtf8(account);
@@ -75,7 +111,7 @@ Text SnippetGenerator::MakeForumCode(const Text& account) {
 }
 
 Text SnippetGenerator::MakeChatAddress(const Text& account) const {
-    return Text("http://" + statusHost_ + "/msg.ww?v=2&uid=" + EncodeAccount(account).str() + "&s=1");
+    return Text(chatBeforeAccount_ + EncodeAccount(account).str() + chatAfterAccount_);
 }
 
 Text EscapeHtmlAttribute(const Text& text) {

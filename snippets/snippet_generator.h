@@ -5,8 +5,12 @@
 // account can add query keys, cut an address or leave the HTML attribute or
 // the BBCode tag. The hover text goes into the alt attribute HTML-escaped and
 // otherwise exactly as typed.
+//
+// The service profile picks the status service the addresses name; the
+// classic one, on the status host given here, is the default.
 #pragma once
 
+#include "snippets/service_profile.h"
 #include "textconv/text.h"
 #include "textconv/text_converter.h"
 
@@ -19,7 +23,11 @@ public:
     // `converter` and `lastGeneratedCode` are the program-wide values; the
     // generator writes each replacement step into `lastGeneratedCode`.
     SnippetGenerator(const textconv::TextConverter& converter, textconv::Text& lastGeneratedCode,
-                     std::string statusHost);
+                     std::string statusHost, ServiceProfile profile = {});
+
+    // Later snippets name the service of `profile`.
+    void setProfile(const ServiceProfile& profile);
+    const ServiceProfile& profile() const { return profile_; }
 
     textconv::Text MakeWebCode(const textconv::Text& account, const textconv::Text& hoverText,
                                bool firstStyle);
@@ -35,7 +43,11 @@ private:
     const textconv::TextConverter& converter_;
     textconv::Text& last_;
     std::string statusHost_;
-    // The templates in code page 936, with the host filled in once.
+    ServiceProfile profile_;
+    // The chat address around the encoded account, and the templates in code
+    // page 936, built once per profile.
+    std::string chatBeforeAccount_;
+    std::string chatAfterAccount_;
     textconv::Text webTemplate_;
     textconv::Text forumTemplate_;
 };

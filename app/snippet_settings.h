@@ -1,0 +1,30 @@
+// The window's choice of status service, from the user's settings file:
+//
+//     [snippets]
+//     service=classic|alicdn
+//     site=cntaobao|cnalichn
+//
+// read once at start-up. The window's layout has no room for the choice, and
+// most users never need it.
+#pragma once
+
+#include "snippets/service_profile.h"
+
+#include <QString>
+
+#include <ostream>
+
+namespace app {
+
+// Zembrolt/zembrolt.conf in the user's configuration folder ($XDG_CONFIG_HOME,
+// else ~/.config), as QSettings places it.
+QString userSettingsPath();
+
+// The profile the settings file at `path` picks. A missing file or a missing
+// key leaves that part of `defaults`. A file that cannot be read, or a value
+// that names nothing, gives all of `defaults` and one line on `warnings`:
+// half of a choice could name the right service for the wrong site.
+snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults,
+                                             std::ostream& warnings);
+
+} // namespace app
