@@ -1,7 +1,7 @@
 // Every converter operation, reached through the method table, and the
 // snippet generator on arbitrary input. Beyond staying inside its buffers, a
-// snippet must never let the account or the hover text add a quote, a bracket
-// or a query key to the template.
+// snippet of any status service must never let the account or the hover text
+// add a quote, a bracket or a query key to the template.
 #include "snippets/replace_subtext.h"
 #include "snippets/snippet_generator.h"
 #include "textconv/method_table.h"
@@ -69,10 +69,16 @@ void checkSnippets(const textconv::TextConverter& conv, std::string_view data) {
     const Text a("a"), b("b");
     std::size_t escapes = 0;
     for (char c : std::string_view("&<>\"")) escapes += count(hover, c);
-    // The hover text may hold any other character; the account none at all.
-    expectShape(gen.MakeWebCode(account, hover, firstStyle), gen.MakeWebCode(a, b, firstStyle), "\"<>", escapes);
-    expectShape(gen.MakeForumCode(account), gen.MakeForumCode(a), "\"<>[]?#=", 0);
-    expectShape(gen.MakeChatAddress(account), gen.MakeChatAddress(a), "\"<>[]?#=", 0);
+    using snippets::StatusService, snippets::StatusSite;
+    for (const snippets::ServiceProfile profile : {snippets::ServiceProfile{StatusService::Classic, StatusSite::Taobao},
+                                                   snippets::ServiceProfile{StatusService::Alicdn, StatusSite::Taobao},
+                                                   snippets::ServiceProfile{StatusService::Alicdn, StatusSite::Alibaba}}) {
+        gen.setProfile(profile);
+        // The hover text may hold any other character; the account none at all.
+        expectShape(gen.MakeWebCode(account, hover, firstStyle), gen.MakeWebCode(a, b, firstStyle), "\"<>", escapes);
+        expectShape(gen.MakeForumCode(account), gen.MakeForumCode(a), "\"<>[]?#=", 0);
+        expectShape(gen.MakeChatAddress(account), gen.MakeChatAddress(a), "\"<>[]?#=", 0);
+    }
 }
 
 } // namespace

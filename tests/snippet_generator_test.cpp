@@ -108,6 +108,89 @@ INSTANTIATE_TEST_SUITE_P(
                     HoverCase{"hash_percent_bracket", Text("#%]"), "#%]"}),
     testsupport::caseName);
 
+// The CDN service: HTTPS on its own host whatever the status host, "/msg.aw"
+// and "/online.aw", the site key after the account and the charset last.
+struct ProfileCase {
+    const char* name;
+    snippets::ServiceProfile profile;
+    std::string web;   // account 我们, hover "点击这里给我发消息", second style
+    std::string forum; // account 我们
+    std::string chat;  // account 我们
+};
+
+class ServiceProfileTest : public SnippetGeneratorTest, public testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(ServiceProfileTest, EveryOutputNamesTheChosenService) {
+    const auto& c = GetParam();
+    gen.setProfile(c.profile);
+    EXPECT_EQ(gen.MakeWebCode(gbk("我们"), gbk("点击这里给我发消息"), false), gbk(c.web));
+    EXPECT_EQ(gen.MakeForumCode(gbk("我们")), gbk(c.forum));
+    EXPECT_EQ(gen.MakeChatAddress(gbk("我们")), gbk(c.chat));
+}
+
+const std::string kUidWe = "%E6%88%91%E4%BB%AC";
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ServiceProfileTest,
+    testing::Values(
+        ProfileCase{"alicdn_taobao",
+                    {snippets::StatusService::Alicdn, snippets::StatusSite::Taobao},
+                    "<a target=\"_blank\" href=\"https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe +
+                        "&site=cntaobao&s=2&charset=utf-8\"><img border=\"0\" "
+                        "src=\"https://amos.alicdn.com/online.aw?v=2&uid=" + kUidWe +
+                        "&site=cntaobao&s=2&charset=utf-8\" alt=\"点击这里给我发消息\" /></a>",
+                    "[url=https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe +
+                        "&site=cntaobao&s=1&charset=utf-8][img]https://amos.alicdn.com/online.aw?v=2&uid=" +
+                        kUidWe + "&site=cntaobao&s=1&charset=utf-8[/img][/url]",
+                    "https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe + "&site=cntaobao&s=1&charset=utf-8"},
+        ProfileCase{"alicdn_1688",
+                    {snippets::StatusService::Alicdn, snippets::StatusSite::Alibaba},
+                    "<a target=\"_blank\" href=\"https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe +
+                        "&site=cnalichn&s=2&charset=utf-8\"><img border=\"0\" "
+                        "src=\"https://amos.alicdn.com/online.aw?v=2&uid=" + kUidWe +
+                        "&site=cnalichn&s=2&charset=utf-8\" alt=\"点击这里给我发消息\" /></a>",
+                    "[url=https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe +
+                        "&site=cnalichn&s=1&charset=utf-8][img]https://amos.alicdn.com/online.aw?v=2&uid=" +
+                        kUidWe + "&site=cnalichn&s=1&charset=utf-8[/img][/url]",
+                    "https://amos.alicdn.com/msg.aw?v=2&uid=" + kUidWe + "&site=cnalichn&s=1&charset=utf-8"},
+        // The classic form has no site key: a chosen site changes nothing.
+        ProfileCase{"classic_1688",
+                    {snippets::StatusService::Classic, snippets::StatusSite::Alibaba},
+                    "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=" + kUidWe +
+                        "&s=2\" ><img border=\"0\" src=\"http://h.example/online.ww?v=2&uid=" + kUidWe +
+                        "&s=2\" alt=\"点击这里给我发消息\" /></a>",
+                    "[url=http://h.example/msg.ww?v=2&uid=" + kUidWe +
+                        "&s=1][img]http://h.example/online.ww?v=2&uid=" + kUidWe + "&s=1[/img][/url]",
+                    "http://h.example/msg.ww?v=2&uid=" + kUidWe + "&s=1"}),
+    testsupport::caseName);
+
+TEST_F(SnippetGeneratorTest, ProfileCanBeChangedAndChangedBack) {
+    const Text classicWeb = gen.MakeWebCode(Text("a"), Text("b"), true);
+    EXPECT_EQ(gen.profile(), snippets::ServiceProfile{}) << "classic on Taobao unless told otherwise";
+    gen.setProfile({snippets::StatusService::Alicdn, snippets::StatusSite::Alibaba});
+    const Text cdnWeb = gen.MakeWebCode(Text("a"), Text("b"), true);
+    EXPECT_EQ(last, cdnWeb);
+    EXPECT_NE(cdnWeb.str().find("https://amos.alicdn.com/online.aw?v=2&uid=a&site=cnalichn&s=1&charset=utf-8"),
+              std::string::npos)
+        << cdnWeb.str();
+    gen.setProfile({});
+    EXPECT_EQ(gen.MakeWebCode(Text("a"), Text("b"), true), classicWeb);
+}
+
+TEST(ServiceProfileNames, OnlyTheExactNamesAreKnown) {
+    using snippets::kStatusServiceNames;
+    using snippets::kStatusSiteNames;
+    EXPECT_EQ(snippets::valueNamed(kStatusServiceNames, "classic"), snippets::StatusService::Classic);
+    EXPECT_EQ(snippets::valueNamed(kStatusServiceNames, "alicdn"), snippets::StatusService::Alicdn);
+    EXPECT_EQ(snippets::valueNamed(kStatusSiteNames, "cntaobao"), snippets::StatusSite::Taobao);
+    EXPECT_EQ(snippets::valueNamed(kStatusSiteNames, "cnalichn"), snippets::StatusSite::Alibaba);
+    for (const char* other : {"", "Classic", "alicdn ", "cnalichn", "amos.alicdn.com"})
+        EXPECT_FALSE(snippets::valueNamed(kStatusServiceNames, other)) << other;
+    for (const char* other : {"", "CNTAOBAO", "alicdn", "cnalichn\n"})
+        EXPECT_FALSE(snippets::valueNamed(kStatusSiteNames, other)) << other;
+    EXPECT_EQ(snippets::choices(kStatusServiceNames), "classic or alicdn");
+}
+
 TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
     // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.
     EXPECT_EQ(snippets::EscapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
