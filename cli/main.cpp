@@ -48,8 +48,8 @@ Text textArgument(const std::string& name, const std::string& utf8) {
     return textconv::textFromUtf8(utf8);
 }
 
-// Everything a snippet command is told besides the account; each option
-// applies alike to every account the command makes a snippet for.
+// What a snippet command is told: the account, and the options that apply
+// alike to every account the command makes a snippet for.
 struct SnippetOptions {
     Text account;
     Text hoverText = textconv::textFromUtf8("点击这里给我发消息");
