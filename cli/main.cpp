@@ -3,6 +3,7 @@
 // Arguments are UTF-8 and become code page 936 text the way the window's
 // boxes take typed text; snippets are printed in UTF-8.
 #include "app/program_values.h"
+#include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
 #include "settings.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -26,11 +28,15 @@ constexpr const char* kUsage = R"(Usage:
   zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2]
   zembrolt-cli forum --account TEXT
   zembrolt-cli chat --account TEXT
+  zembrolt-cli web|forum|chat --accounts-file FILE [OPTION]...
   zembrolt-cli conv OPERATION [ARGUMENT] [--argument-out FILE]
   zembrolt-cli conv --list
   zembrolt-cli --help | --version
 
 web, forum and chat print the snippet (or the chat address) in UTF-8.
+--accounts-file FILE reads one UTF-8 account a line (FILE - is standard input)
+and prints one snippet a line, in the same order; the command's other options
+apply to every line. An empty or invalid line prints nothing for the batch.
 conv runs one converter operation: a text or byte operand is read raw from
 standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
 takes the charset name as ARGUMENT. A text or byte result is written raw; an
@@ -65,12 +71,13 @@ Text accountArgument(const std::map<std::string, std::string>& options) {
     return account;
 }
 
-int runSnippet(const std::string& command, const std::vector<std::string>& args) {
-    auto& generator = app::programValues().generator;
-    Text result;
+// A snippet command with every option but the account read and checked once,
+// so that a batch applies the same options to each of its accounts.
+using SnippetMaker = std::function<Text(const Text& account)>;
+
+SnippetMaker snippetMaker(const std::string& command, const std::map<std::string, std::string>& options) {
+    snippets::SnippetGenerator& generator = app::programValues().generator;
     if (command == "web") {
-        const auto options = parseOptions(args, {"--account", "--hover", "--style"});
-        const Text account = accountArgument(options);
         auto hover = options.find("--hover");
         const Text hoverText = hover == options.end() ? textconv::textFromUtf8("点击这里给我发消息")
                                                       : textArgument("--hover", hover->second);
@@ -80,13 +87,30 @@ int runSnippet(const std::string& command, const std::vector<std::string>& args)
                 throw UsageError("--style must be 1 or 2, not " + cli::printable(style->second));
             firstStyle = style->second == "1";
         }
-        result = generator.MakeWebCode(account, hoverText, firstStyle);
-    } else if (command == "forum") {
-        result = generator.MakeForumCode(accountArgument(parseOptions(args, {"--account"})));
-    } else {
-        result = generator.MakeChatAddress(accountArgument(parseOptions(args, {"--account"})));
+        return [&generator, hoverText, firstStyle](const Text& account) {
+            return generator.MakeWebCode(account, hoverText, firstStyle);
+        };
     }
-    std::cout << textconv::utf8FromText(result) << '\n';
+    if (command == "forum") return [&generator](const Text& account) { return generator.MakeForumCode(account); };
+    return [&generator](const Text& account) { return generator.MakeChatAddress(account); };
+}
+
+int runSnippet(const std::string& command, const std::vector<std::string>& args) {
+    const auto options = parseOptions(args, command == "web"
+                                                ? std::initializer_list<std::string>{"--account", "--accounts-file",
+                                                                                     "--hover", "--style"}
+                                                : std::initializer_list<std::string>{"--account", "--accounts-file"});
+    const SnippetMaker make = snippetMaker(command, options);
+    auto file = options.find("--accounts-file");
+    if (file == options.end()) {
+        std::cout << textconv::utf8FromText(make(accountArgument(options))) << '\n';
+        return 0;
+    }
+    if (options.count("--account")) throw UsageError("--account and --accounts-file exclude each other");
+    // Made whole before anything is printed: a bad line prints nothing.
+    std::string out;
+    for (const Text& account : cli::readAccountsFile(file->second)) out += textconv::utf8FromText(make(account)) + '\n';
+    std::cout << out;
     return 0;
 }
 
