@@ -46,7 +46,7 @@ operand as it stands after the call.
 
 // Options of the snippet commands: --name VALUE pairs, each at most once.
 std::map<std::string, std::string> parseOptions(const std::vector<std::string>& args,
-                                                std::initializer_list<std::string> allowed) {
+                                                const std::vector<std::string>& allowed) {
     std::map<std::string, std::string> options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -96,10 +96,9 @@ SnippetMaker snippetMaker(const std::string& command, const std::map<std::string
 }
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args) {
-    const auto options = parseOptions(args, command == "web"
-                                                ? std::initializer_list<std::string>{"--account", "--accounts-file",
-                                                                                     "--hover", "--style"}
-                                                : std::initializer_list<std::string>{"--account", "--accounts-file"});
+    std::vector<std::string> allowed = {"--account", "--accounts-file"};
+    if (command == "web") allowed.insert(allowed.end(), {"--hover", "--style"});
+    const auto options = parseOptions(args, allowed);
     const SnippetMaker make = snippetMaker(command, options);
     auto file = options.find("--accounts-file");
     if (file == options.end()) {
