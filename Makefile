@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean fuzz bench
+.PHONY: run test build deps configure clean fuzz bench package
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -20,6 +20,10 @@ test: build
 # Longer fuzzing: make fuzz FUZZ_SECONDS=600
 fuzz: deps
 	FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/fuzz-smoke
+
+# The Debian package, built with CPack: build/zembrolt_<version>-<release>_<arch>.deb
+package: build
+	cd $(BUILD_DIR) && cpack
 
 bench: build
 	$(BUILD_DIR)/bench/zembrolt_bench

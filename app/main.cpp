@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler defaultHandler = qInstallMessageHandler(holdMessage);
     QApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(defaultHandler);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::settings::kApplicationId));
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
         return -1;

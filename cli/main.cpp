@@ -3,6 +3,7 @@
 // Arguments are UTF-8 and become code page 936 text the way the window's
 // boxes take typed text; snippets are printed in UTF-8.
 #include "app/program_values.h"
+#include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
 #include "settings.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ constexpr const char* kUsage = R"(Usage:
   zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2] [SERVICE]
   zembrolt-cli forum --account TEXT [SERVICE]
   zembrolt-cli chat --account TEXT [SERVICE]
+  zembrolt-cli web|forum|chat --accounts-file FILE [OPTION]...
   zembrolt-cli conv OPERATION [ARGUMENT] [--argument-out FILE]
   zembrolt-cli conv --list
   zembrolt-cli --help | --version
@@ -36,6 +39,9 @@ SERVICE is [--service classic|alicdn] [--site cntaobao|cnalichn]: the status
 service the addresses name. classic is the old plain-HTTP form; alicdn is the
 HTTPS form on the service's CDN, whose site key is cntaobao for Taobao
 accounts and cnalichn for 1688 accounts.
+--accounts-file FILE reads one UTF-8 account a line (FILE - is standard input)
+and prints one snippet a line, in the same order; the command's other options
+apply to every line. An empty or invalid line prints nothing for the batch.
 conv runs one converter operation: a text or byte operand is read raw from
 standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
 takes the charset name as ARGUMENT. A text or byte result is written raw; an
@@ -52,6 +58,8 @@ Text textArgument(const std::string& name, const std::string& utf8) {
 // alike to every account the command makes a snippet for.
 struct SnippetOptions {
     Text account;
+    bool accountGiven = false;
+    std::optional<std::string> accountsFile; // a batch: one account a line
     Text hoverText = textconv::textFromUtf8("点击这里给我发消息");
     bool firstStyle = true;
     snippets::ServiceProfile profile = app::builtInServiceProfile();
@@ -71,7 +79,12 @@ struct SnippetOption {
 };
 
 constexpr SnippetOption kSnippetOptions[] = {
-    {"--account", false, [](SnippetOptions& o, const std::string& v) { o.account = textArgument("--account", v); }},
+    {"--account", false,
+     [](SnippetOptions& o, const std::string& v) {
+         o.account = textArgument("--account", v);
+         o.accountGiven = true;
+     }},
+    {"--accounts-file", false, [](SnippetOptions& o, const std::string& v) { o.accountsFile = v; }},
     {"--hover", true, [](SnippetOptions& o, const std::string& v) { o.hoverText = textArgument("--hover", v); }},
     {"--style", true,
      [](SnippetOptions& o, const std::string& v) {
@@ -114,10 +127,19 @@ Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& comma
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args) {
     const SnippetOptions options = parseSnippetOptions(command, args);
-    if (options.account.empty()) throw UsageError("请输入旺旺号码");
     auto& generator = app::programValues().generator;
     generator.setProfile(options.profile);
-    std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
+    if (!options.accountsFile) {
+        if (options.account.empty()) throw UsageError("请输入旺旺号码");
+        std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
+        return 0;
+    }
+    if (options.accountGiven) throw UsageError("--account and --accounts-file exclude each other");
+    // Made whole before anything is printed: a bad line prints nothing.
+    std::string out;
+    for (const Text& account : cli::readAccountsFile(*options.accountsFile))
+        out += textconv::utf8FromText(makeSnippet(generator, command, options, account)) + '\n';
+    std::cout << out;
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using testsupport::fromHex;
@@ -228,6 +230,93 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"zero_in_base64_text", {"conv", "Base64Decode"}, std::string("TW\0Fu", 5),
                               "offset 2"}),
     testsupport::caseName);
+
+// Batch use: a list of accounts, from a file or standard input, gives the
+// outputs of the same command and options run once per account, in order.
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> args; // command and options, no account
+    std::string input;             // the accounts file's bytes
+    bool fromStandardInput;
+    std::vector<std::string> accounts; // the single runs the output must equal
+};
+
+class CliBatch : public testing::TestWithParam<BatchCase> {};
+
+std::string temporaryFile(const std::string& bytes) {
+    char path[] = "/tmp/zembrolt-accounts-XXXXXX";
+    close(mkstemp(path));
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST_P(CliBatch, PrintsWhatEachAccountGivesAlone) {
+    const auto& c = GetParam();
+    std::string expected;
+    for (const std::string& account : c.accounts) {
+        std::vector<std::string> single = c.args;
+        single.insert(single.end(), {"--account", account});
+        const auto r = cli(single);
+        ASSERT_EQ(r.status, 0) << r.err;
+        expected += r.out;
+    }
+    std::vector<std::string> args = c.args;
+    const std::string file = c.fromStandardInput ? "-" : temporaryFile(c.input);
+    args.insert(args.end(), {"--accounts-file", file});
+    const auto r = cli(args, c.fromStandardInput ? c.input : "");
+    if (!c.fromStandardInput) std::remove(file.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBatch,
+    testing::Values(
+        BatchCase{"web_options_apply_to_every_line",
+                  {"web", "--hover", "有事请留言 <b>", "--style", "2"},
+                  "我们\n店铺名:客服1\nseller 01&s=9\n",
+                  false,
+                  {"我们", "店铺名:客服1", "seller 01&s=9"}},
+        BatchCase{"service_and_site_apply_to_every_line",
+                  {"forum", "--service", "alicdn", "--site", "cnalichn"},
+                  "店铺名:客服1\n店铺名:客服2\n",
+                  false,
+                  {"店铺名:客服1", "店铺名:客服2"}},
+        BatchCase{"crlf_line_ends", {"forum"}, "店铺名:客服1\r\n店铺名:客服2\r\n", false, {"店铺名:客服1", "店铺名:客服2"}},
+        BatchCase{"standard_input", {"chat"}, "x\ny\n", true, {"x", "y"}},
+        BatchCase{"last_line_without_end", {"web"}, "a\nb", true, {"a", "b"}},
+        BatchCase{"input_order_and_repeats_kept", {"chat"}, "b\na\nb\n", false, {"b", "a", "b"}},
+        BatchCase{"byte_order_mark_dropped", {"forum"}, "\xEF\xBB\xBF我们\r\n", false, {"我们"}},
+        BatchCase{"spaces_and_characters_outside_cp936_as_alone", {"chat"}, " \na😀\n", true, {" ", "a😀"}}),
+    testsupport::caseName);
+
+// A bad line prints nothing for the batch, though the lines before it were good.
+INSTANTIATE_TEST_SUITE_P(
+    Batch, CliErrors,
+    testing::Values(
+        ErrorCase{"empty_line", {"web", "--accounts-file", "-"}, "a\n\nb\n", "standard input line 2 is empty"},
+        ErrorCase{"empty_crlf_line", {"forum", "--accounts-file", "-"}, "a\r\nb\r\n\r\n", "line 3 is empty"},
+        ErrorCase{"empty_first_line", {"chat", "--accounts-file", "-"}, "\n", "line 1 is empty"},
+        ErrorCase{"invalid_utf8", {"chat", "--accounts-file", "-"}, "a\nb\xFF\n", "line 2 is not valid UTF-8"},
+        ErrorCase{"zero_byte", {"chat", "--accounts-file", "-"}, std::string("a\0b\n", 4), "line 1 holds a zero byte"},
+        ErrorCase{"no_accounts", {"chat", "--accounts-file", "-"}, "", "standard input holds no accounts"},
+        ErrorCase{"missing_file", {"web", "--accounts-file", "/nonexistent/accounts.txt"}, "",
+                  "cannot read /nonexistent/accounts.txt"},
+        ErrorCase{"folder", {"web", "--accounts-file", "/"}, "", "cannot read /"},
+        ErrorCase{"with_account", {"chat", "--account", "a", "--accounts-file", "-"}, "b\n", "exclude each other"},
+        ErrorCase{"options_checked_for_a_batch", {"web", "--accounts-file", "-", "--style", "3"}, "a\n", "--style"},
+        ErrorCase{"hover_only_for_web", {"forum", "--accounts-file", "-", "--hover", "h"}, "a\n", "unknown option"}),
+    testsupport::caseName);
+
+TEST(CliBatchErrors, NameTheFileAndTheLine) {
+    const std::string file = temporaryFile("ok\r\nfine\r\n\xC3\r\n");
+    const auto r = cli({"forum", "--accounts-file", file});
+    std::remove(file.c_str());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zembrolt-cli: " + file + " line 3 is not valid UTF-8\n");
+}
 
 TEST(CliOutput, AResultThatCannotBeWrittenIsAnError) {
     for (const char* command : {" conv --list", " chat --account a", " conv UrlEncode"}) {

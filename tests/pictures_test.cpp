@@ -1,6 +1,7 @@
-// The committed badge samples and window icon, read back byte by byte: the
-// window relies on their sizes, frame delays, loop extensions and bit depths,
-// and the files must be what scripts/make-pictures draws.
+// The committed badge samples, window icon and theme icons, read back byte by
+// byte: the window relies on their sizes, frame delays, loop extensions and bit
+// depths, icon themes on each PNG having the size its folder names, and the
+// files must be what scripts/make-pictures draws.
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +373,85 @@ TEST(WindowIcon, MaskAndAlphaCutOutTheSameBackground) {
 }
 
 // ---------------------------------------------------------------------------
+// The icon in the desktop's icon theme: one PNG a size, and the SVG.
+
+const std::string kThemeIcon = "org.zembrolt.Zembrolt";
+const int kThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+std::string themeIconPath(int size) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    return "icons/hicolor/" + folder + "/apps/" + kThemeIcon + ".png";
+}
+const std::string kScalableIconPath = "icons/hicolor/scalable/apps/" + kThemeIcon + ".svg";
+
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int bitDepth = 0, colourType = 0, interlace = 0;
+    std::vector<std::string> chunks;  // chunk types in order
+};
+
+PngHeader parsePng(std::string_view data) {
+    ByteReader r(data);
+    if (r.take(8) != "\x89PNG\r\n\x1a\n") throw std::runtime_error("not a PNG");
+    PngHeader h;
+    for (;;) {
+        const uint32_t length = r.u32be();
+        const std::string type(r.take(4));
+        ByteReader body(r.take(length));
+        r.take(4);  // CRC
+        h.chunks.push_back(type);
+        if (type == "IHDR") {
+            h.width = body.u32be();
+            h.height = body.u32be();
+            h.bitDepth = body.u8();
+            h.colourType = body.u8();
+            body.take(2);  // compression, filter method
+            h.interlace = body.u8();
+        }
+        if (type == "IEND") return h;
+    }
+}
+
+class ThemeIconTest : public testing::TestWithParam<int> {};
+
+TEST_P(ThemeIconTest, IsAnRgbaPngOfTheSizeItsFolderNames) {
+    const int size = GetParam();
+    const PngHeader png = parsePng(asset(themeIconPath(size)));
+    ASSERT_FALSE(png.chunks.empty());
+    EXPECT_EQ(png.chunks.front(), "IHDR");
+    EXPECT_EQ(png.width, static_cast<uint32_t>(size));
+    EXPECT_EQ(png.height, static_cast<uint32_t>(size));
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colourType, 6) << "RGBA, so the icon sits on any panel colour";
+    EXPECT_EQ(png.interlace, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ThemeIconTest, testing::ValuesIn(kThemeSizes),
+                         [](const testing::TestParamInfo<int>& info) { return "Px" + std::to_string(info.param); });
+
+// Desktops that prefer the SVG must show the same picture as the PNGs: rendered
+// at a PNG's size, it may differ only in the smoothing of its edges.
+TEST(ThemeIcon, ScalableIconDrawsWhatThePngsShow) {
+    char pattern[] = "/tmp/zembrolt-svg-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    for (const int size : {48, 256}) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const std::string rendered = (dir / ("svg" + std::to_string(size) + ".png")).string();
+        const auto render = testsupport::runProcess({"/usr/bin/rsvg-convert", "-w", std::to_string(size), "-h",
+                                                     std::to_string(size), "-o", rendered,
+                                                     kAssets + "/" + kScalableIconPath});
+        ASSERT_EQ(render.status, 0) << render.err;
+        // RMSE over all channels, alpha included, as a fraction of full scale.
+        const auto compare = testsupport::runProcess(
+            {"/usr/bin/compare", "-metric", "RMSE", kAssets + "/" + themeIconPath(size), rendered, "null:"});
+        const auto open = compare.err.find('(');
+        ASSERT_NE(open, std::string::npos) << compare.err;
+        EXPECT_LT(std::stod(compare.err.substr(open + 1)), 0.02) << compare.err;
+    }
+    fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------
 
 TEST(PicturesScript, RecreatesTheCommittedFilesByteForByte) {
     char pattern[] = "/tmp/zembrolt-pictures-XXXXXX";
@@ -380,8 +460,11 @@ TEST(PicturesScript, RecreatesTheCommittedFilesByteForByte) {
     fs::copy_file(ZEMBROLT_PICTURES_SCRIPT, dir / "scripts" / "make-pictures");
     const auto r = testsupport::runProcess({"/usr/bin/env", "python3", (dir / "scripts" / "make-pictures").string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* name : {"badge-style1-online.gif", "badge-style1-offline.gif", "badge-style2-online.gif",
-                             "badge-style2-offline.gif", "zembrolt.ico"}) {
+    std::vector<std::string> names = {"badge-style1-online.gif", "badge-style1-offline.gif",
+                                      "badge-style2-online.gif", "badge-style2-offline.gif", "zembrolt.ico",
+                                      kScalableIconPath};
+    for (const int size : kThemeSizes) names.push_back(themeIconPath(size));
+    for (const std::string& name : names) {
         EXPECT_TRUE(testsupport::slurp((dir / "assets" / name).string()) == asset(name))
             << name << " differs from what scripts/make-pictures draws; run it and commit the result";
     }

@@ -1,0 +1,35 @@
+# The Debian package: `make package`, or cpack in the build folder. It holds
+# exactly what the install rules install, under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zembrolt)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zembrolt developers")
+set(CPACK_PACKAGE_CONTACT "${ZEMBROLT_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "badge snippets for Taobao Wangwang accounts, and a GBK text converter")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Zembrolt writes ready-to-paste HTML and BBCode snippets that show the live
+online or offline badge of a Taobao Wangwang account; a click on the badge
+opens a chat with the account. Type the account, pick a badge style and copy
+the snippet from a small window, or make the snippets for a whole file of
+accounts with zembrolt-cli, which also converts text between GBK (code page
+936), UTF-8 and UTF-16, simplified and traditional Chinese, percent codecs
+and Base64. Zembrolt is free software under the MIT license.
+
+生成显示淘宝旺旺在线状态的网页代码（HTML）和论坛代码（BBCode）。]])
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZEMBROLT_DEB_RELEASE})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEMBROLT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZEMBROLT_HOMEPAGE}")
+# The libraries the binaries really link (Qt, ICU, OpenCC, ...), as
+# dpkg-shlibdeps finds them, plus what the window needs at run time but does
+# not link: the toolkit's platform plugins and a font for its Chinese captions.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
