@@ -20,7 +20,7 @@ namespace {
 void preferHugePages([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (n < 2 * kHuge) return;
+    if (n < kHuge) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);

@@ -110,9 +110,14 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
         rest.remove_prefix(stretch.size());
         from.clear();
         const auto* begin = reinterpret_cast<const utf::Byte*>(stretch.data());
-        codepage::forEachCp936Unit(
-            *decoding, begin, begin + stretch.size(), [&](char16_t u) { from.push_back(u); },
-            [&](const utf::Byte* a, const utf::Byte* b) { from.insert(from.end(), a, b); });
+        struct {
+            std::vector<char32_t>& from;
+            void ascii(const utf::Byte*& p, const utf::Byte* end) {
+                while (p < end && *p < 0x80) from.push_back(*p++);
+            }
+            void unit(char16_t u) { from.push_back(u); }
+        } sink{from};
+        codepage::decodeCp936(*decoding, begin, begin + stretch.size(), sink);
         const std::vector<char32_t>* out = &from;
         if (loaded()) {
             utf8.resize(from.size() * 3);

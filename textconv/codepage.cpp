@@ -18,15 +18,12 @@ namespace textconv::codepage {
 namespace {
 
 using utf::Byte;
-using utf::load8;
-using utf::putUtf16le;
-using utf::putUtf8;
-const auto unitAt = utf::utf16leAt;
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kByteOrderMark = 0xFEFF;
 
 const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
-
-// ---- code page 936 output ----
+Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
+std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
 
 // Combining marks of the BMP, for the composite check.
 const std::bitset<0x10000>& bmpMarks() {
@@ -46,44 +43,26 @@ const std::bitset<0x10000>& bmpMarks() {
     return marks;
 }
 
-bool isMark(char32_t c) {
-    if (c < 0x300) return false; // the first combining mark is U+0300
-    if (c < 0x10000) return bmpMarks().test(c);
-    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
-}
-
+// The bytes of one code point; the table's value is one byte below 0x100,
+// else two. Both bytes are stored either way (the caller's room has slack),
+// so the store does not branch on the length.
 Byte* putCp936(Byte* o, const Cp936Encoding& t, char32_t c) {
-    const std::uint16_t v = c < 0x10000 ? t.bytes[c] : std::uint16_t{'?'};
-    if (v < 0x100) {
-        *o = static_cast<Byte>(v);
-        return o + 1;
-    }
-    o[0] = static_cast<Byte>(v >> 8);
-    o[1] = static_cast<Byte>(v & 0xFF);
-    return o + 2;
+    const unsigned v = c < 0x10000 ? t.bytes[c] : unsigned{'?'};
+    const unsigned two = v > 0xFF;
+    o[0] = static_cast<Byte>(v >> (two * 8));
+    o[1] = static_cast<Byte>(v);
+    return o + 1 + two;
 }
 
-const Cp936Encoding& encoding() {
-    // Only called once the writer has checked that the table exists.
-    return *cp936Encoding();
-}
+// ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
 
-// UTF-16 read from UTF-16LE bytes, or from the host's own units.
 struct LittleEndianUnits {
     const Byte* p;
     const Byte* end;
     explicit LittleEndianUnits(std::string_view data) : p(bytesOf(data)), end(p + data.size() / 2 * 2) {}
     bool done() const { return p == end; }
-    std::size_t left() const { return static_cast<std::size_t>(end - p) / 2; }
-    char16_t peek() const { return unitAt(p); }
+    char16_t peek() const { return utf::utf16leAt(p); }
     void skip() { p += 2; }
-    // Four units below 0x80 at once, written as bytes.
-    bool takeFourAscii(Byte* o) {
-        if (end - p < 8 || (load8(p) & 0xFF80FF80FF80FF80u) != 0) return false;
-        o[0] = p[0], o[1] = p[2], o[2] = p[4], o[3] = p[6];
-        p += 8;
-        return true;
-    }
 };
 
 struct HostUnits {
@@ -91,10 +70,12 @@ struct HostUnits {
     const char16_t* end;
     explicit HostUnits(std::u16string_view units) : p(units.data()), end(p + units.size()) {}
     bool done() const { return p == end; }
-    std::size_t left() const { return static_cast<std::size_t>(end - p); }
     char16_t peek() const { return *p; }
     void skip() { ++p; }
-    bool takeFourAscii(Byte*) { return false; }
+    bool atAscii() const { return *p < 0x80; }
+    void copyAscii(Byte*& o) {
+        while (p < end && *p < 0x80) *o++ = static_cast<Byte>(*p++);
+    }
 };
 
 // The next code point; a surrogate pair is one, an unpaired surrogate stays
@@ -114,15 +95,44 @@ template <class Units>
 std::size_t utf16ToUtf8(Units in, Byte* out) {
     Byte* o = out;
     while (!in.done()) {
-        if (in.takeFourAscii(o)) {
-            o += 4;
+        if (in.atAscii()) {
+            in.copyAscii(o);
             continue;
         }
         const char32_t c = nextCodePoint(in);
-        o = putUtf8(o, U_IS_SURROGATE(c) ? char32_t{kReplacement} : c);
+        o = utf::putUtf8(o, U_IS_SURROGATE(c) ? char32_t{kReplacement} : c);
     }
-    return static_cast<std::size_t>(o - out);
+    return distance(out, o);
 }
+
+// ---- code page 936 input ----
+
+// Writes what code page 936 decodes to: UTF-8, UTF-16LE or code page 936 again.
+struct Utf8Sink {
+    Byte* o;
+    void ascii(const Byte*& p, const Byte* end) { utf::copyAscii(p, end, o); }
+    void unit(char16_t u) { o = utf::putUtf8NonAscii(o, u); }
+};
+
+struct Utf16leSink {
+    Byte* o;
+    void ascii(const Byte*& p, const Byte* end) { utf::widenAscii(p, end, o); }
+    void unit(char16_t u) { o = utf::putUtf16le(o, u); }
+};
+
+struct Cp936Sink {
+    Byte* o;
+    const Cp936Encoding& table;
+    bool first = true; // a byte order mark that comes first is dropped
+    void ascii(const Byte*& p, const Byte* end) {
+        first = false;
+        utf::copyAscii(p, end, o);
+    }
+    void unit(char16_t u) {
+        if (!(first && u == kByteOrderMark)) o = putCp936(o, table, u);
+        first = false;
+    }
+};
 
 } // namespace
 
@@ -131,55 +141,70 @@ std::size_t utf16ToUtf8(Units in, Byte* out) {
 std::size_t cp936ToUtf8(std::string_view bytes, char* out) {
     const Cp936Decoding* t = cp936Decoding();
     if (!t) return 0;
-    Byte* o = reinterpret_cast<Byte*>(out);
-    forEachCp936Unit(
-        *t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), [&](char16_t u) { o = putUtf8(o, u); },
-        [&](const Byte* from, const Byte* to) {
-            std::memcpy(o, from, static_cast<std::size_t>(to - from));
-            o += to - from;
-        });
-    return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out));
+    Utf8Sink sink{bytesOf(out)};
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    return distance(bytesOf(out), sink.o);
 }
 
 std::size_t cp936ToUtf16le(std::string_view bytes, char* out) {
     const Cp936Decoding* t = cp936Decoding();
     if (!t) return 0;
-    Byte* o = reinterpret_cast<Byte*>(out);
-    forEachCp936Unit(
-        *t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), [&](char16_t u) { o = putUtf16le(o, u); },
-        [&](const Byte* from, const Byte* to) {
-            for (; from < to; ++from, o += 2) {
-                o[0] = *from;
-                o[1] = 0;
-            }
-        });
-    return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out));
+    Utf16leSink sink{bytesOf(out)};
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    return distance(bytesOf(out), sink.o);
 }
 
 std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
     const Byte* s = bytesOf(bytes);
-    const auto length = static_cast<int32_t>(bytes.size());
-    Byte* o = reinterpret_cast<Byte*>(out);
-    int32_t i = 0;
-    while (i < length) {
-        if (s[i] < 0x80) {
-            o = putUtf16le(o, s[i++]);
+    const Byte* p = s;
+    const Byte* end = s + bytes.size();
+    Byte* o = bytesOf(out);
+    while (p < end) {
+        if (*p < 0x80) {
+            utf::widenAscii(p, end, o);
             continue;
         }
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        if (U_IS_BMP(c)) {
-            o = putUtf16le(o, static_cast<char16_t>(c));
+        char32_t c;
+        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+            p += 3;
         } else {
-            o = putUtf16le(o, U16_LEAD(c));
-            o = putUtf16le(o, U16_TRAIL(c));
+            auto i = static_cast<int32_t>(p - s);
+            UChar32 u;
+            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
+            p = s + i;
+            c = static_cast<char32_t>(u);
+        }
+        if (c < 0x10000) {
+            o = utf::putUtf16le(o, static_cast<char16_t>(c));
+        } else {
+            o = utf::putUtf16le(o, U16_LEAD(c));
+            o = utf::putUtf16le(o, U16_TRAIL(c));
         }
     }
-    return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out));
+    return distance(bytesOf(out), o);
 }
 
 std::size_t utf16leToUtf8(std::string_view data, char* out) {
-    return utf16ToUtf8(LittleEndianUnits(data), reinterpret_cast<Byte*>(out));
+    const Byte* p = bytesOf(data);
+    const Byte* end = p + data.size() / 2 * 2;
+    Byte* o = bytesOf(out);
+    while (p < end) {
+        const char16_t u = utf::utf16leAt(p);
+        if (u < 0x80) {
+            utf::narrowAscii(p, end, o);
+            continue;
+        }
+        p += 2;
+        if (!U16_IS_SURROGATE(u)) {
+            o = utf::putUtf8NonAscii(o, u);
+        } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+            o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
+            p += 2;
+        } else {
+            o = utf::putUtf8NonAscii(o, kReplacement);
+        }
+    }
+    return distance(bytesOf(out), o);
 }
 
 std::size_t utf16leUtf8Length(std::string_view data) {
@@ -191,68 +216,109 @@ std::size_t utf16leUtf8Length(std::string_view data) {
     return n;
 }
 
-void Cp936Writer::put(char32_t c) {
-    if (marks_ == Marks::Compose && isMark(c)) {
-        putMark(c);
-        return;
-    }
-    baseStart_ = out_;
-    base_ = c;
-    out_ = reinterpret_cast<char*>(putCp936(reinterpret_cast<Byte*>(out_), encoding(), c));
-}
+Cp936Writer::Cp936Writer(char* out, Marks marks)
+    : table_(cp936Encoding()), bmpMarks_(marks == Marks::Compose ? &codepage::bmpMarks() : nullptr),
+      begin_(bytesOf(out)), out_(begin_) {}
+
+namespace {
+
+// Where the writer stands: its loops keep this in registers.
+struct Cursor {
+    Byte* o;
+    Byte* baseStart; // where the character that marks may join begins
+    char32_t base;   // that character, or kNoBase
+};
+constexpr char32_t kNoBase = 0xFFFFFFFF;
 
 // A mark joins the character just before it when Unicode composes the two
 // and code page 936 has the result: the composed character then replaces
 // that character's bytes, and further marks may join it in turn. Otherwise
 // the mark is written on its own and joins nothing after it.
-void Cp936Writer::putMark(char32_t mark) {
+[[gnu::noinline]] Cursor putMark(Cursor at, const Cp936Encoding& table, char32_t mark) {
     UChar32 composed = U_SENTINEL;
-    if (base_ != kNoBase) {
+    if (at.base != kNoBase) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-        if (U_SUCCESS(status)) composed = nfc->composePair(static_cast<UChar32>(base_), static_cast<UChar32>(mark));
+        const ::icu::Normalizer2* nfc = ::icu::Normalizer2::getNFCInstance(status);
+        if (U_SUCCESS(status)) composed = nfc->composePair(static_cast<UChar32>(at.base), static_cast<UChar32>(mark));
         if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
     }
-    if (composed >= 0) {
-        out_ = reinterpret_cast<char*>(
-            putCp936(reinterpret_cast<Byte*>(baseStart_), encoding(), static_cast<char32_t>(composed)));
-        base_ = static_cast<char32_t>(composed);
-    } else {
-        out_ = reinterpret_cast<char*>(putCp936(reinterpret_cast<Byte*>(out_), encoding(), mark));
-        base_ = kNoBase;
-    }
+    if (composed >= 0) return {putCp936(at.baseStart, table, static_cast<char32_t>(composed)), at.baseStart,
+                               static_cast<char32_t>(composed)};
+    return {putCp936(at.o, table, mark), at.baseStart, kNoBase};
 }
 
+bool isMark(const std::bitset<0x10000>* bmpMarks, char32_t c) {
+    if (!bmpMarks) return false;
+    return c < 0x10000 ? (*bmpMarks)[c] : (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+// One code point, ASCII or not, through the same steps: text that mixes the
+// two takes no turns the processor could guess wrong.
+[[gnu::always_inline]] inline Cursor put(Cursor at, const Cp936Encoding& table, const std::bitset<0x10000>* bmpMarks,
+                                         char32_t c) {
+    if (isMark(bmpMarks, c)) [[unlikely]]
+        return putMark(at, table, c);
+    return {putCp936(at.o, table, c), at.o, c};
+}
+
+} // namespace
+
 std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
-    if (!cp936Encoding()) return bytes.size();
-    const Cp936Encoding& t = encoding();
+    if (!table_) return bytes.size();
     const Byte* s = bytesOf(bytes);
-    const auto length = static_cast<int32_t>(bytes.size());
+    const Byte* p = s;
+    const Byte* end = s + bytes.size();
     // A sequence is at most 4 bytes long: short of the last piece, the final
     // three bytes wait for the next one.
-    const int32_t stop = last ? length : std::max<int32_t>(0, length - 3);
-    int32_t i = 0;
-    while (i < stop) {
-        if (s[i] < 0x80 && t.asciiAsItself) {
-            const int32_t run = i++;
-            while (length - i >= 8 && utf::eightAscii(s + i)) i += 8;
-            while (i < length && s[i] < 0x80) ++i;
-            std::memcpy(out_, s + run, static_cast<std::size_t>(i - run));
-            out_ += i - run;
-            baseStart_ = out_ - 1;
-            base_ = s[i - 1];
+    const Byte* stop = last ? end : s + std::max<std::ptrdiff_t>(0, end - s - 3);
+    // Locals: the bytes written could alias the members as far as the compiler knows.
+    const Cp936Encoding& table = *table_;
+    const std::bitset<0x10000>* const marks = bmpMarks_;
+    Cursor at{out_, baseStart_, base_};
+    while (p < stop) {
+        if (*p < 0x80) {
+            utf::copyAscii(p, end, at.o);
+            at.baseStart = at.o - 1;
+            at.base = p[-1];
             continue;
         }
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        put(static_cast<char32_t>(c));
+        char32_t c;
+        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+            p += 3;
+        } else {
+            auto i = static_cast<int32_t>(p - s);
+            UChar32 u;
+            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
+            p = s + i;
+            c = static_cast<char32_t>(u);
+        }
+        at = put(at, table, marks, c);
     }
-    return static_cast<std::size_t>(i);
+    out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
+    return distance(s, p);
 }
 
 void Cp936Writer::putUtf16le(std::string_view data) {
-    if (!cp936Encoding()) return;
-    for (LittleEndianUnits in(data); !in.done();) put(nextCodePoint(in));
+    if (!table_) return;
+    const Byte* p = bytesOf(data);
+    const Byte* end = p + data.size() / 2 * 2;
+    const Cp936Encoding& table = *table_;
+    const std::bitset<0x10000>* const marks = bmpMarks_;
+    Cursor at{out_, baseStart_, base_};
+    while (p < end) {
+        char32_t c = utf::utf16leAt(p);
+        p += 2;
+        // A pair is one character; an unpaired surrogate stays a code point
+        // of its own, which the code page lacks.
+        if (U16_IS_SURROGATE(c)) [[unlikely]] {
+            if (U16_IS_SURROGATE_LEAD(c) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+                c = U16_GET_SUPPLEMENTARY(c, utf::utf16leAt(p));
+                p += 2;
+            }
+        }
+        at = put(at, table, marks, c);
+    }
+    out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
 }
 
 std::size_t utf16leToCp936(std::string_view data, char* out, Marks marks) {
@@ -273,21 +339,27 @@ std::u16string decodeCp936(std::string_view bytes) {
     std::u16string out;
     const Cp936Decoding* t = cp936Decoding();
     if (!t) return out;
+    struct {
+        std::u16string& out;
+        void ascii(const Byte*& p, const Byte* end) {
+            while (p < end && *p < 0x80) out.push_back(*p++);
+        }
+        void unit(char16_t u) { out.push_back(u); }
+    } sink{out};
     out.reserve(bytes.size());
-    forEachCp936Unit(
-        *t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), [&](char16_t u) { out.push_back(u); },
-        [&](const Byte* from, const Byte* to) { out.append(from, to); });
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
     return out;
 }
 
 std::string encodeCp936(std::u16string_view units) {
     std::string out;
-    if (!cp936Encoding()) return out;
+    const Cp936Encoding* t = cp936Encoding();
+    if (!t) return out;
     out.reserve(units.size() * 2);
     Byte buf[2];
     for (HostUnits in(units); !in.done();) {
-        const Byte* end = putCp936(buf, encoding(), nextCodePoint(in));
-        out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(end - buf));
+        const Byte* end = putCp936(buf, *t, nextCodePoint(in));
+        out.append(reinterpret_cast<const char*>(buf), distance(buf, end));
     }
     return out;
 }
@@ -315,7 +387,7 @@ std::u16string decodeUtf8(std::string_view bytes) {
 
 std::string encodeUtf8(std::u16string_view units) {
     std::string out(units.size() * 3, '\0');
-    out.resize(utf16ToUtf8(HostUnits(units), reinterpret_cast<Byte*>(out.data())));
+    out.resize(utf16ToUtf8(HostUnits(units), bytesOf(out.data())));
     return out;
 }
 
@@ -330,6 +402,8 @@ bool isValidUtf8(std::string_view bytes) {
     }
     return true;
 }
+
+// ---- named character sets ----
 
 namespace {
 
@@ -354,33 +428,16 @@ std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
     }
 }
 
-constexpr char16_t kByteOrderMark = 0xFEFF;
-
 // Code page 936 read and written again: characters that do not come back
 // unchanged and undecodable bytes become "?".
 ByteStorage cp936Again(std::string_view bytes) {
     const Cp936Decoding* in = cp936Decoding();
     const Cp936Encoding* out = cp936Encoding();
     if (!in || !out) return {};
-    return ByteStorage::written(bytes.size() * 2, [&](char* begin) {
-        Byte* o = reinterpret_cast<Byte*>(begin);
-        bool first = true;
-        forEachCp936Unit(
-            *in, bytesOf(bytes), bytesOf(bytes) + bytes.size(),
-            [&](char16_t u) {
-                if (!(first && u == kByteOrderMark)) o = putCp936(o, *out, u);
-                first = false;
-            },
-            [&](const Byte* from, const Byte* to) {
-                first = false;
-                if (out->asciiAsItself) {
-                    std::memcpy(o, from, static_cast<std::size_t>(to - from));
-                    o += to - from;
-                } else {
-                    for (; from < to; ++from) o = putCp936(o, *out, *from);
-                }
-            });
-        return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(begin));
+    return ByteStorage::written(bytes.size() * 2 + utf::kSlack, [&](char* begin) {
+        Cp936Sink sink{bytesOf(begin), *out};
+        decodeCp936(*in, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+        return distance(bytesOf(begin), sink.o);
     });
 }
 
@@ -400,7 +457,7 @@ std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_vi
     if (name == "windows-936-2000") return cp936Again(upToZero);
     if (name == "UTF-8") {
         const std::string_view text = upToZero.substr(upToZero.starts_with("\xEF\xBB\xBF") ? 3 : 0);
-        return ByteStorage::written(text.size(),
+        return ByteStorage::written(text.size() + utf::kSlack,
                                     [&](char* out) { return utf8ToCp936(text, out, Marks::Keep); });
     }
     std::optional<std::u16string> units = toUnicode(c.get(), bytes);
@@ -408,11 +465,12 @@ std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_vi
     // The byte order mark tells how the text is stored; it is no part of it.
     std::u16string_view text = *units;
     if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
-    if (!cp936Encoding()) return ByteStorage();
-    return ByteStorage::written(text.size() * 2, [&](char* begin) {
-        Byte* o = reinterpret_cast<Byte*>(begin);
-        for (HostUnits in(text); !in.done();) o = putCp936(o, encoding(), nextCodePoint(in));
-        return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(begin));
+    const Cp936Encoding* table = cp936Encoding();
+    if (!table) return ByteStorage();
+    return ByteStorage::written(text.size() * 2 + utf::kSlack, [&](char* begin) {
+        Byte* o = bytesOf(begin);
+        for (HostUnits in(text); !in.done();) o = putCp936(o, *table, nextCodePoint(in));
+        return distance(bytesOf(begin), o);
     });
 }
 

@@ -17,11 +17,13 @@
 //  - encoding to UTF-8: an unpaired surrogate becomes U+FFFD.
 //
 // The writers put their result at `out`, which must have room for the bound
-// each one states, and return the number of bytes written. Lengths of UTF-16
+// each one states plus utf::kSlack (they copy runs of ASCII in whole blocks),
+// and return the number of bytes written. Lengths of UTF-16
 // data count bytes, two a unit, low byte first; an odd last byte is ignored.
 #pragma once
 
 #include "textconv/byte_storage.h"
+#include "textconv/cp936_tables.h"
 
 #include <cstddef>
 #include <optional>
@@ -58,7 +60,7 @@ std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks);
 // `out`: 1 byte per UTF-8 byte, 1 per UTF-16LE data byte.
 class Cp936Writer {
 public:
-    Cp936Writer(char* out, Marks marks) : begin_(out), out_(out), marks_(marks) {}
+    Cp936Writer(char* out, Marks marks);
     // Converts the start of `bytes` up to where a sequence may go on in the
     // next piece (all of it when `last`) and returns how many bytes it took;
     // the caller hands the rest over again, in front of the next piece.
@@ -67,15 +69,12 @@ public:
     std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
 
 private:
-    void put(char32_t c);
-    void putMark(char32_t mark);
-
-    char* begin_;
-    char* out_;
-    char* baseStart_ = nullptr; // where the character that marks may join begins
-    char32_t base_ = kNoBase;   // that character
-    Marks marks_;
-    static constexpr char32_t kNoBase = 0xFFFFFFFF;
+    const Cp936Encoding* table_;           // null: nothing is written
+    const std::bitset<0x10000>* bmpMarks_; // combining marks; null: marks are not composed
+    utf::Byte* begin_;
+    utf::Byte* out_;
+    utf::Byte* baseStart_ = nullptr; // where the character that marks may join begins
+    char32_t base_ = 0xFFFFFFFF;     // that character; none yet
 };
 
 // ---- whole values ----

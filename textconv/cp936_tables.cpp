@@ -12,29 +12,29 @@ namespace textconv::codepage {
 namespace {
 
 using Units = std::vector<UChar>;
-using Offsets = std::vector<int32_t>;
 
-// Decodes `bytes` in one call and tells for every unit written which byte
-// it came from.
-bool toUnicode(UConverter* c, const std::vector<char>& bytes, Units& units, Offsets& offsets) {
+// Decodes `bytes` in one call.
+bool toUnicode(UConverter* c, const std::vector<char>& bytes, Units& units) {
     units.assign(bytes.size() + 1, 0);
-    offsets.assign(units.size(), -1);
     ucnv_reset(c);
     UErrorCode status = U_ZERO_ERROR;
     UChar* target = units.data();
     const char* source = bytes.data();
-    ucnv_toUnicode(c, &target, units.data() + units.size(), &source, bytes.data() + bytes.size(), offsets.data(),
-                   true, &status);
+    ucnv_toUnicode(c, &target, units.data() + units.size(), &source, bytes.data() + bytes.size(), nullptr, true,
+                   &status);
     if (U_FAILURE(status)) return false;
     units.resize(static_cast<std::size_t>(target - units.data()));
-    offsets.resize(units.size());
     return true;
 }
 
-// Every byte that may start a pair is read with every byte after it, each
-// pair followed by a zero byte that ends whatever the pair left open; every
-// other byte is read before a zero byte too. The offsets ICU reports tell
-// whether a pair was read as one character or its lead byte stood alone.
+// One call reads every byte that may start a pair (a "starter") with every
+// byte after it, each pair followed by a zero byte that ends whatever the
+// pair left open, and every other byte before a zero byte too. The zero byte
+// reads as U+0000, which no pair gives, so the units fall into one group per
+// pair: [pair, 0] when the two bytes were read as one character, or
+// [lead alone, next byte, 0] when the lead byte stood alone. A last starter
+// alone at the very end shows that a lead byte the input ends on reads as one
+// that another byte refused to follow.
 std::unique_ptr<Cp936Decoding> readDecoding(UConverter* c) {
     auto t = std::make_unique<Cp936Decoding>();
     UBool starters[256];
@@ -43,68 +43,60 @@ std::unique_ptr<Cp936Decoding> readDecoding(UConverter* c) {
     if (U_FAILURE(status)) return nullptr;
 
     std::vector<char> bytes;
-    bytes.reserve(128 * 256 * 3 + 256 * 2);
+    bytes.reserve(128 * 256 * 3 + 256 * 2 + 1);
+    int lastStarter = -1;
     for (int b = 0; b < 256; ++b) {
         t->lead[b] = starters[b];
         if (!starters[b]) {
-            bytes.insert(bytes.end(), {static_cast<char>(b), 0});
+            bytes.push_back(static_cast<char>(b));
+            bytes.push_back(0);
             continue;
         }
         if (b < 0x80) return nullptr; // the pair table has no row for it
-        for (int next = 0; next < 256; ++next) bytes.insert(bytes.end(), {static_cast<char>(b), static_cast<char>(next), 0});
+        lastStarter = b;
+        for (int next = 0; next < 256; ++next) {
+            bytes.push_back(static_cast<char>(b));
+            bytes.push_back(static_cast<char>(next));
+            bytes.push_back(0);
+        }
     }
+    if (lastStarter >= 0) bytes.push_back(static_cast<char>(lastStarter));
     Units units;
-    Offsets offsets;
-    if (!toUnicode(c, bytes, units, offsets)) return nullptr;
+    if (!toUnicode(c, bytes, units)) return nullptr;
 
-    // Walk the input as it was laid out, and the units alongside.
     std::size_t u = 0;
-    auto unitsFrom = [&](int32_t offset) {
-        std::size_t n = 0;
-        while (u + n < units.size() && offsets[u + n] == offset) ++n;
-        return n;
-    };
-    int32_t pos = 0;
-    std::vector<std::pair<int, char16_t>> aloneBeforeNext; // the lead bytes' units where a pair was refused
+    auto at = [&](std::size_t i) { return i < units.size() ? units[i] : char16_t{0xFFFF}; };
     for (int b = 0; b < 256; ++b) {
-        const int nexts = starters[b] ? 256 : 0;
-        if (nexts == 0) {
-            if (unitsFrom(pos) != 1 || offsets.size() <= u + 1 || offsets[u + 1] != pos + 1 || units[u + 1] != 0)
-                return nullptr;
-            t->single[b] = units[u];
+        if (!starters[b]) {
+            if (at(u + 1) != 0) return nullptr;
+            t->single[b] = at(u);
             u += 2;
-            pos += 2;
             continue;
         }
-        for (int next = 0; next < nexts; ++next, pos += 3) {
-            if (unitsFrom(pos) != 1) return nullptr;
-            const char16_t first = units[u++];
-            if (u < units.size() && offsets[u] == pos + 1) {
-                // The lead byte stood alone; what follows is the next byte's
-                // own reading, then the zero byte's.
-                t->pair[Cp936Decoding::pairIndex(b, next)] = Cp936Decoding::kNoPair;
-                aloneBeforeNext.emplace_back(b, first);
-                while (u < units.size() && offsets[u] == pos + 1) ++u;
-            } else {
-                if (first == Cp936Decoding::kNoPair) return nullptr;
+        bool firstAlone = true;
+        for (int next = 0; next < 256; ++next) {
+            const char16_t first = at(u);
+            if (first == 0) return nullptr;
+            const bool pair = at(u + 1) == 0 && (u + 2 == units.size() || at(u + 2) != 0);
+            if (pair) {
                 t->pair[Cp936Decoding::pairIndex(b, next)] = first;
+                u += 2;
+                continue;
             }
-            // The zero byte, unless the byte after the lead took it along.
-            while (u < units.size() && offsets[u] == pos + 2) ++u;
+            if (at(u + 2) != 0) return nullptr;
+            t->pair[Cp936Decoding::pairIndex(b, next)] = Cp936Decoding::kNoPair;
+            // The table keeps one unit for a lead byte standing alone.
+            if (firstAlone) t->single[b] = first;
+            if (first != t->single[b]) return nullptr;
+            firstAlone = false;
+            u += 3;
         }
     }
-    if (u != units.size()) return nullptr;
-
-    // A lead byte at the very end of the input.
-    for (int b = 0x80; b < 256; ++b) {
-        if (!starters[b]) continue;
-        if (!toUnicode(c, {static_cast<char>(b)}, units, offsets) || units.size() != 1) return nullptr;
-        t->single[b] = units[0];
+    if (lastStarter >= 0) {
+        if (u + 1 != units.size() || units[u] != t->single[lastStarter]) return nullptr;
+    } else if (u != units.size()) {
+        return nullptr;
     }
-    // The table keeps one unit per lead byte standing alone; ICU must write
-    // the same one whether the input ends there or another byte follows.
-    for (const auto& [b, unit] : aloneBeforeNext)
-        if (unit != t->single[b]) return nullptr;
 
     // The loops that read the table write each unit as a character of its own.
     for (char16_t unit : t->single)
@@ -112,8 +104,8 @@ std::unique_ptr<Cp936Decoding> readDecoding(UConverter* c) {
     for (char16_t unit : t->pair)
         if (U16_IS_SURROGATE(unit)) return nullptr;
 
-    t->asciiAsItself = true;
-    for (int b = 0; b < 0x80; ++b) t->asciiAsItself = t->asciiAsItself && !t->lead[b] && t->single[b] == b;
+    for (int b = 0; b < 0x80; ++b)
+        if (t->lead[b] || t->single[b] != b) return nullptr;
     return t;
 }
 
@@ -136,7 +128,7 @@ std::unique_ptr<Cp936Encoding> readEncoding(UConverter* c) {
             if (!U_IS_SURROGATE(cp)) units.push_back(static_cast<UChar>(cp));
     }
     std::vector<char> bytes(units.size() * 4 + 4);
-    Offsets offsets(bytes.size(), -1);
+    std::vector<int32_t> offsets(bytes.size(), -1);
     ucnv_reset(c);
     char* target = bytes.data();
     const UChar* source = units.data();
@@ -160,8 +152,8 @@ std::unique_ptr<Cp936Encoding> readEncoding(UConverter* c) {
         t->bytes[units[static_cast<std::size_t>(offsets[i])]] = value;
         i += n;
     }
-    t->asciiAsItself = true;
-    for (unsigned cp = 0; cp < 0x80; ++cp) t->asciiAsItself = t->asciiAsItself && t->bytes[cp] == cp;
+    for (unsigned cp = 0; cp < 0x80; ++cp)
+        if (t->bytes[cp] != cp) return nullptr;
     return t;
 }
 

@@ -26,8 +26,6 @@ struct Cp936Decoding {
     // next); kNoPair where the next byte cannot follow the lead.
     std::array<char16_t, 128 * 256> pair{};
     std::array<bool, 256> lead{};
-    // 0x00..0x7F read as themselves: runs of them may be copied as they are.
-    bool asciiAsItself = false;
 
     static constexpr unsigned pairIndex(unsigned lead, unsigned next) { return (lead & 0x7F) << 8 | next; }
 };
@@ -37,36 +35,33 @@ struct Cp936Encoding {
     // else two, the first in the high byte. "?" for a character the code page
     // lacks, surrogates included. Supplementary characters are all lacking.
     std::array<std::uint16_t, 0x10000> bytes{};
-    bool asciiAsItself = false;
 };
 
-// Decodes code page 936 from p to end and hands each unit to `putUnit`; runs
-// of ASCII go to `putAscii(from, to)` whole when the table reads them as
-// themselves. The units are never surrogates.
-template <class PutUnit, class PutAscii>
-void forEachCp936Unit(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* end, PutUnit putUnit,
-                      PutAscii putAscii) {
+// Decodes code page 936 from p to end into `sink`: each run of ASCII goes to
+// sink.ascii(p, end), which moves p past it (the table reads those bytes as
+// themselves), and every other character to sink.unit(u). No unit is a
+// surrogate.
+template <class Sink>
+void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* end, Sink& sink) {
     while (p < end) {
-        const utf::Byte b = *p;
-        if (b < 0x80 && t.asciiAsItself) {
-            const utf::Byte* run = p++;
-            while (end - p >= 8 && utf::eightAscii(p)) p += 8;
-            while (p < end && *p < 0x80) ++p;
-            putAscii(run, p);
+        if (*p < 0x80) {
+            sink.ascii(p, end);
             continue;
         }
+        // Rows of bytes that start no pair hold only kNoPair.
         char16_t u;
-        if (t.lead[b] && end - p >= 2 && (u = t.pair[Cp936Decoding::pairIndex(b, p[1])]) != Cp936Decoding::kNoPair) {
+        if (end - p >= 2 && (u = t.pair[Cp936Decoding::pairIndex(p[0], p[1])]) != Cp936Decoding::kNoPair) {
             p += 2;
         } else {
-            u = t.single[b];
-            ++p;
+            u = t.single[*p++];
         }
-        putUnit(u);
+        sink.unit(u);
     }
 }
 
-// Null when ICU's data lacks the table; every conversion then gives nothing.
+// Both directions read 0x00..0x7F as themselves, so the loops copy runs of
+// ASCII whole. Null when ICU's data lacks the table (or it broke that rule);
+// every conversion then gives nothing.
 const Cp936Decoding* cp936Decoding();
 const Cp936Encoding* cp936Encoding();
 

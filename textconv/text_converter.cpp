@@ -92,19 +92,20 @@ Text TextConverter::UrlEncodeUtf8(const Text& text) const {
     if (!table || text.empty()) return {};
     const std::string_view in = text.view();
     // A byte gives at most 3 bytes of UTF-8 (a lone lead byte, U+FFFD), each escaped.
-    return writtenText(in.size() * 9, [&](char* out) {
-        char* o = out;
-        codepage::forEachCp936Unit(
-            *table, bytesOf(in), bytesOf(in) + in.size(),
-            [&](char16_t u) {
+    return writtenText(in.size() * 9 + utf::kSlack, [&](char* out) {
+        struct {
+            char* o;
+            void ascii(const Byte*& p, const Byte* end) {
+                for (; p < end && *p < 0x80; ++p) o = percentEscapeByte(o, *p, kUtf8UrlKept);
+            }
+            void unit(char16_t u) {
                 Byte utf8[4];
-                const Byte* end = utf::putUtf8(utf8, u);
+                const Byte* end = utf::putUtf8NonAscii(utf8, u);
                 for (const Byte* b = utf8; b < end; ++b) o = percentEscapeByte(o, *b, kUtf8UrlKept);
-            },
-            [&](const Byte* from, const Byte* to) {
-                for (; from < to; ++from) o = percentEscapeByte(o, *from, kUtf8UrlKept);
-            });
-        return static_cast<std::size_t>(o - out);
+            }
+        } sink{out};
+        codepage::decodeCp936(*table, bytesOf(in), bytesOf(in) + in.size(), sink);
+        return static_cast<std::size_t>(sink.o - out);
     });
 }
 
@@ -114,7 +115,7 @@ Text TextConverter::UrlDecodeUtf8(const Text& text) const {
     // ends the text, as the zero character it reads as would.
     const std::string_view in = text.view();
     const std::size_t length = in.size();
-    return writtenText(length, [&](char* out) {
+    return writtenText(length + utf::kSlack, [&](char* out) {
         codepage::Cp936Writer writer(out, Marks::Compose);
         char block[16384];
         std::size_t used = 0; // bytes in the block, the first ones left over from the last round
@@ -193,7 +194,8 @@ Text TextConverter::Utf16ToGbk(const Bytes& utf16) const {
     // Only the units before the first zero unit reach the text: the zero
     // unit becomes the zero byte that ends it.
     const std::string_view units = beforeFirstZeroUnit(utf16.view());
-    return writtenText(units.size(), [&](char* out) { return codepage::utf16leToCp936(units, out, Marks::Compose); });
+    return writtenText(units.size() + utf::kSlack,
+                       [&](char* out) { return codepage::utf16leToCp936(units, out, Marks::Compose); });
 }
 
 Bytes TextConverter::TextToUtf16(const Text& text) const {
@@ -216,7 +218,7 @@ Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
     const std::string_view data = utf16.view().substr(0, utf16.size() / 2 * 2);
     const std::string_view converted = data.substr(0, std::min(data.size(), beforeFirstZeroUnit(data).size() + 2));
     const std::string_view rest = data.substr(converted.size());
-    return writtenBytes(data.size() / 2 * 3, [&](char* out) {
+    return writtenBytes(data.size() / 2 * 3 + utf::kSlack, [&](char* out) {
         const std::size_t written = codepage::utf16leToUtf8(converted, out);
         const std::size_t zeros = codepage::utf16leUtf8Length(rest);
         std::memset(out + written, 0, zeros);
@@ -226,7 +228,7 @@ Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
 
 Bytes TextConverter::Utf8ToUtf16(const Bytes& utf8) const {
     const std::string_view in = utf8.view();
-    return writtenBytes(in.size() * 2, [&](char* out) { return codepage::utf8ToUtf16le(in, out); });
+    return writtenBytes(in.size() * 2 + utf::kSlack, [&](char* out) { return codepage::utf8ToUtf16le(in, out); });
 }
 
 // The empty text needs no dictionaries, so it does not load them.
@@ -245,7 +247,7 @@ Text TextConverter::TraditionalToSimplified(const Text& text) const {
 Bytes TextConverter::textToUtf8(const Text& text) const {
     if (text.empty()) return {};
     const std::string_view in = text.view();
-    return writtenBytes(in.size() * 3 + 1, [&](char* out) {
+    return writtenBytes(in.size() * 3 + 1 + utf::kSlack, [&](char* out) {
         const std::size_t n = codepage::cp936ToUtf8(in, out);
         out[n] = '\0';
         return n + 1;
@@ -255,7 +257,7 @@ Bytes TextConverter::textToUtf8(const Text& text) const {
 Bytes TextConverter::gbkToUtf16(const Text& text) const {
     if (text.empty()) return {};
     const std::string_view in = text.view();
-    return writtenBytes(in.size() * 2 + 2, [&](char* out) {
+    return writtenBytes(in.size() * 2 + 2 + utf::kSlack, [&](char* out) {
         const std::size_t n = codepage::cp936ToUtf16le(in, out);
         out[n] = out[n + 1] = '\0';
         return n + 2;
@@ -266,7 +268,8 @@ Bytes TextConverter::gbkToUtf16(const Text& text) const {
 // UTF-16 would give it: up to the first zero character, marks composed.
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {
     const std::string_view in = utf8.view().substr(0, utf8.view().find('\0'));
-    return writtenText(in.size(), [&](char* out) { return codepage::utf8ToCp936(in, out, Marks::Compose); });
+    return writtenText(in.size() + utf::kSlack,
+                       [&](char* out) { return codepage::utf8ToCp936(in, out, Marks::Compose); });
 }
 
 } // namespace textconv
