@@ -84,7 +84,7 @@ template <class Units>
 char32_t nextCodePoint(Units& in) {
     char32_t c = in.peek();
     in.skip();
-    if (U16_IS_SURROGATE_LEAD(c) && !in.done() && U16_IS_TRAIL(in.peek())) {
+    if (U16_IS_LEAD(c) && !in.done() && U16_IS_TRAIL(in.peek())) {
         c = U16_GET_SUPPLEMENTARY(c, in.peek());
         in.skip();
     }
