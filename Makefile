@@ -21,8 +21,10 @@ test: build
 fuzz: deps
 	FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/fuzz-smoke
 
+# One table: every converter operation beside uconv, base64, opencc or cat,
+# in process beside ICU and OpenSSL, and the window's start-up.
 bench: build
-	$(BUILD_DIR)/bench/zembrolt_bench
+	BUILD_DIR=$(abspath $(BUILD_DIR)) bench/run
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
