@@ -138,6 +138,7 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
         }
         const std::u16string units(out->begin(), out->end()); // BMP only: code page 936 reads to nothing else
         const std::string bytes = codepage::encodeCp936(units);
+        if (bytes.empty()) continue;
         std::memcpy(mapped.room(bytes.size()), bytes.data(), bytes.size());
         mapped.commit(bytes.size());
     }
@@ -154,9 +155,10 @@ Text ChineseVariantMap::mapWhole(const Text& text) const {
 // the first character that would not fit.
 Text ChineseVariantMap::keepLength(ByteStorage mapped, std::size_t length) {
     mapped.truncate(gbk::prefixLength(mapped.view(), length));
-    const std::size_t fill = length - mapped.size();
-    std::memset(mapped.room(fill), ' ', fill);
-    mapped.commit(fill);
+    if (const std::size_t fill = length - mapped.size()) {
+        std::memset(mapped.room(fill), ' ', fill);
+        mapped.commit(fill);
+    }
     return Text(std::move(mapped));
 }
 

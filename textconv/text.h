@@ -30,7 +30,7 @@ public:
     explicit Text(const char* bytes) : Text(std::string_view(bytes ? bytes : "")) {}
     explicit Text(ByteStorage&& bytes) : bytes_(std::move(bytes)) {
         const std::string_view v = bytes_.view();
-        if (const void* zero = std::memchr(v.data(), 0, v.size()))
+        if (const void* zero = v.empty() ? nullptr : std::memchr(v.data(), 0, v.size()))
             bytes_.truncate(static_cast<std::size_t>(static_cast<const char*>(zero) - v.data()));
     }
 
