@@ -25,8 +25,10 @@ fuzz: deps
 package: build
 	cd $(BUILD_DIR) && cpack
 
+# One table: every converter operation beside uconv, base64, opencc or cat,
+# in process beside ICU and OpenSSL, and the window's start-up.
 bench: build
-	$(BUILD_DIR)/bench/zembrolt_bench
+	BUILD_DIR=$(abspath $(BUILD_DIR)) bench/run
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)

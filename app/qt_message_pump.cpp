@@ -18,6 +18,8 @@ void pumpQtEvents(std::uint64_t step) {
     lastRoundEnded = Clock::now();
 }
 
-void installQtMessagePump() { textconv::installMessagePump(&pumpQtEvents); }
+// The pump acts on step 0 and then only on every kStepsPerClockCheck-th step:
+// the converter skips the steps in between instead of calling it for nothing.
+void installQtMessagePump() { textconv::installMessagePump(&pumpQtEvents, kStepsPerClockCheck); }
 
 } // namespace app

@@ -6,38 +6,91 @@
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 
 namespace cli {
 namespace {
 
+using textconv::ByteStorage;
 using textconv::Bytes;
 using textconv::Text;
 
 // The converter counts in 32-bit sizes, and UTF-16 doubles a text's size.
 constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
 
-std::string readAll(std::istream& in) {
-    std::string data;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (data.size() > kMaxOperand) throw UsageError("the input is larger than 512 MiB");
-    }
-    return data;
+[[noreturn]] void tooLarge() { throw UsageError("the input is larger than 512 MiB"); }
+
+// A regular file on standard input is mapped, from where standard input
+// stands, and reaches the operation without a copy; nullopt for anything else.
+std::optional<ByteStorage> mapRegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || at > st.st_size) return std::nullopt;
+    const auto size = static_cast<std::size_t>(st.st_size - at);
+    if (size > kMaxOperand) tooLarge();
+    if (size == 0) return ByteStorage();
+    const auto page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+    const off_t start = at / page * page;
+    const auto length = size + static_cast<std::size_t>(at - start);
+    void* p = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, start);
+    if (p == MAP_FAILED) return std::nullopt;
+    madvise(p, length, MADV_SEQUENTIAL);
+    std::shared_ptr<const void> mapping(p, [length](const void* q) { munmap(const_cast<void*>(q), length); });
+    return ByteStorage(std::move(mapping),
+                       std::string_view(static_cast<const char*>(p) + (at - start), size));
 }
 
-Text readText(std::istream& in) {
-    const std::string raw = readAll(in);
-    const auto zero = raw.find('\0');
-    if (zero != std::string::npos)
-        throw UsageError("the input holds a zero byte at offset " + std::to_string(zero) +
-                         "; a text operand cannot");
-    return Text(raw);
+// Everything left on `fd`, read into memory of its own with `spare` bytes of
+// room after it for the operation to grow its operand into. A regular file is
+// read as long as it was when reading began.
+ByteStorage readAll(int fd, std::size_t spare) {
+    ByteStorage data;
+    struct stat st;
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0) {
+        const auto size = static_cast<std::size_t>(std::max<off_t>(0, st.st_size - at));
+        if (size > kMaxOperand) tooLarge();
+        char* room = data.room(size + spare);
+        while (data.size() < size) {
+            const ssize_t n = read(fd, room + data.size(), size - data.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw UsageError("cannot read standard input");
+            if (n == 0) break;
+            data.commit(static_cast<std::size_t>(n));
+        }
+        return data;
+    }
+    for (std::size_t chunk = 1 << 16;; chunk = std::max(chunk, data.size())) { // doubling keeps it linear
+        char* room = data.room(chunk + spare);
+        const ssize_t n = read(fd, room, chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw UsageError("cannot read standard input");
+        if (n == 0) return data;
+        data.commit(static_cast<std::size_t>(n));
+        if (data.size() > kMaxOperand) tooLarge();
+    }
+}
+
+void writeAll(int fd, std::string_view bytes, const char* what) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw UsageError(std::string("cannot write ") + what);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 std::int32_t parseInt(const std::optional<std::string>& arg) {
@@ -53,24 +106,37 @@ std::int32_t parseInt(const std::optional<std::string>& arg) {
 
 struct Call {
     const textconv::TextConverter& conv;
-    std::istream& in;
-    std::ostream& out;
+    int in;
+    int out;
     const std::optional<std::string>& argument;
-    std::optional<std::string> argumentOut; // the operand after the call
+    std::variant<std::monostate, Text, Bytes> operand; // as it stands after the call
 
-    std::string readOperandText() {
-        Text t = readText(in);
-        argumentOut = t.str();
-        return t.str();
+    ByteStorage readOperand(bool grows = false) {
+        // An operand the operation grows in place is read into room of its own.
+        if (!grows)
+            if (std::optional<ByteStorage> mapped = mapRegularFile(in)) return std::move(*mapped);
+        return readAll(in, grows ? 16 : 0);
     }
-    std::string readOperandBytes() {
-        argumentOut = readAll(in);
-        return *argumentOut;
+    Text& readText() {
+        Text& t = operand.emplace<Text>();
+        ByteStorage raw = readOperand();
+        const std::size_t size = raw.size();
+        t = Text(std::move(raw)); // ends at a zero byte, if there is one
+        if (t.size() != size)
+            throw UsageError("the input holds a zero byte at offset " + std::to_string(t.size()) +
+                             "; a text operand cannot");
+        return t;
     }
+    Bytes& readBytes(bool grows = false) { return operand.emplace<Bytes>(readOperand(grows)); }
 
-    void write(const Text& t) { out << t.str(); }
-    void write(const Bytes& b) { out << b.str(); }
-    void write(std::int32_t v) { out << v << '\n'; }
+    void write(const Text& t) { writeAll(out, t.view(), "standard output"); }
+    void write(const Bytes& b) { writeAll(out, b.view(), "standard output"); }
+    void write(std::int32_t v) {
+        char buf[16];
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, v).ptr;
+        *end++ = '\n';
+        writeAll(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), "standard output");
+    }
 
     void operator()(textconv::Sig::Destroy) {
         // Releasing a copy runs the destroy routine; the program-wide
@@ -78,34 +144,42 @@ struct Call {
         textconv::ConverterPtr copy(conv.Copy());
     }
     void operator()(textconv::Sig::Copy f) { textconv::ConverterPtr copy((conv.*f)()); }
-    void operator()(textconv::Sig::TextToText f) { write((conv.*f)(Text(readOperandText()))); }
-    void operator()(textconv::Sig::TextToBytes f) { write((conv.*f)(Text(readOperandText()))); }
-    void operator()(textconv::Sig::BytesToText f) { write((conv.*f)(Bytes(readOperandBytes()))); }
-    void operator()(textconv::Sig::BytesToBytes f) { write((conv.*f)(Bytes(readOperandBytes()))); }
-    void operator()(textconv::Sig::TextToInt f) { write((conv.*f)(Text(readOperandText()))); }
+    void operator()(textconv::Sig::TextToText f) { write((conv.*f)(readText())); }
+    void operator()(textconv::Sig::TextToBytes f) { write((conv.*f)(readText())); }
+    void operator()(textconv::Sig::BytesToText f) { write((conv.*f)(readBytes())); }
+    void operator()(textconv::Sig::BytesToBytes f) { write((conv.*f)(readBytes())); }
+    void operator()(textconv::Sig::TextToInt f) { write((conv.*f)(readText())); }
     void operator()(textconv::Sig::IntToText f) { write((conv.*f)(parseInt(argument))); }
     void operator()(textconv::Sig::BytesAndTextToText f) {
         if (!argument) throw UsageError("this operation needs the charset name as ARGUMENT");
         if (!textconv::codepage::isValidUtf8(*argument))
             throw UsageError("the ARGUMENT is not valid UTF-8");
-        const Bytes data(readOperandBytes());
+        const Bytes& data = readBytes();
         write((conv.*f)(data, textconv::textFromUtf8(*argument)));
     }
-    void operator()(textconv::Sig::BytesInOutToText f) {
-        Bytes data(readOperandBytes());
-        write((conv.*f)(data));
-        argumentOut = data.str();
-    }
-    void operator()(textconv::Sig::TextInOutToBytes f) {
-        Text text(readOperandText());
-        write((conv.*f)(text));
-        argumentOut = text.str();
+    void operator()(textconv::Sig::BytesInOutToText f) { write((conv.*f)(readBytes(true))); }
+    void operator()(textconv::Sig::TextInOutToBytes f) { write((conv.*f)(readText())); }
+
+    std::string_view operandView() const {
+        if (const Text* t = std::get_if<Text>(&operand)) return t->view();
+        if (const Bytes* b = std::get_if<Bytes>(&operand)) return b->view();
+        return {};
     }
 };
 
-void printTable(std::ostream& out) {
-    for (const textconv::Method& m : textconv::methodTable()) out << m.slot << ' ' << m.name << '\n';
+void printTable(int out) {
+    std::string table;
+    for (const textconv::Method& m : textconv::methodTable())
+        table += std::to_string(m.slot) + ' ' + std::string(m.name) + '\n';
+    writeAll(out, table, "standard output");
 }
+
+struct OutputFile {
+    int fd = -1;
+    ~OutputFile() {
+        if (fd >= 0) close(fd);
+    }
+};
 
 } // namespace
 
@@ -114,7 +188,7 @@ bool takesArgument(const textconv::MethodPointer& pointer) {
            std::holds_alternative<textconv::Sig::BytesAndTextToText>(pointer);
 }
 
-int runConv(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+int runConv(const std::vector<std::string>& args, int in, int out) {
     if (!args.empty() && args[0] == "--list") {
         if (args.size() > 1) throw UsageError("--list takes nothing else");
         printTable(out);
@@ -143,19 +217,20 @@ int runConv(const std::vector<std::string>& args, std::istream& in, std::ostream
         throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
 
     // Opened first, so that nothing is printed when it cannot be written.
-    std::ofstream file;
+    OutputFile file;
     if (argumentOutFile) {
-        file.open(*argumentOutFile, std::ios::binary);
-        if (!file) throw UsageError("cannot write " + printable(*argumentOutFile));
+        file.fd = open(argumentOutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
     }
-    Call call{*app::programValues().converter, in, out, argument, std::nullopt};
+    Call call{*app::programValues().converter, in, out, argument, {}};
     std::visit(call, method->pointer);
     if (argumentOutFile) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
-        file << call.argumentOut.value_or(std::string());
-        file.close();
-        if (!file) throw UsageError("cannot write " + printable(*argumentOutFile));
+        const std::string what = printable(*argumentOutFile);
+        writeAll(file.fd, call.operandView(), what.c_str());
+        const int fd = std::exchange(file.fd, -1);
+        if (close(fd) != 0) throw UsageError("cannot write " + what);
     }
     return 0;
 }

@@ -2,12 +2,13 @@
 // the method table, on standard input and an optional argument.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace cli {
 
-int runConv(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
+// Reads the operand from file descriptor `in` (a regular file is mapped, not
+// copied) and writes the result to `out` as it is, with no formatting layer.
+int runConv(const std::vector<std::string>& args, int in, int out);
 
 } // namespace cli

@@ -10,6 +10,8 @@
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -156,7 +158,7 @@ int run(const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
-    if (command == "conv") return cli::runConv(rest, std::cin, std::cout);
+    if (command == "conv") return cli::runConv(rest, STDIN_FILENO, STDOUT_FILENO);
     throw UsageError("unknown command: " + cli::printable(command));
 }
 

@@ -35,6 +35,9 @@ public:
     static const ChineseVariantMap& traditionalToSimplified();
 
 private:
+    Text mapWhole(const Text& text) const;
+    static Text keepLength(ByteStorage mapped, std::size_t length);
+
     void* handle_; // opencc_t, kept out of this header
 };
 

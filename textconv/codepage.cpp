@@ -1,102 +1,413 @@
 #include "textconv/codepage.h"
 
-#include "textconv/windows_charset_names.h"
+#include "textconv/cp936_tables.h"
+#include "textconv/icu_converters.h"
+#include "textconv/utf_bytes.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/uniset.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <memory>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
 
 namespace textconv::codepage {
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
+using utf::Byte;
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
+Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
+std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
+
+// Combining marks of the BMP, for the composite check.
+const std::bitset<0x10000>& bmpMarks() {
+    static const std::bitset<0x10000> marks = [] {
+        std::bitset<0x10000> bits;
+        u_enumCharTypes(
+            [](const void* context, UChar32 start, UChar32 limit, UCharCategory type) -> UBool {
+                if (U_MASK(type) & U_GC_M_MASK) {
+                    auto& set = *static_cast<std::bitset<0x10000>*>(const_cast<void*>(context));
+                    for (UChar32 c = start; c < limit && c < 0x10000; ++c) set.set(static_cast<std::size_t>(c));
+                }
+                return true;
+            },
+            &bits);
+        return bits;
+    }();
+    return marks;
+}
+
+// The bytes of one code point; the table's value is one byte below 0x100,
+// else two. Both bytes are stored either way (the caller's room has slack),
+// so the store does not branch on the length.
+Byte* putCp936(Byte* o, const Cp936Encoding& t, char32_t c) {
+    const unsigned v = c < 0x10000 ? t.bytes[c] : unsigned{'?'};
+    const unsigned two = v > 0xFF;
+    o[0] = static_cast<Byte>(v >> (two * 8));
+    o[1] = static_cast<Byte>(v);
+    return o + 1 + two;
+}
+
+// ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
+
+struct LittleEndianUnits {
+    const Byte* p;
+    const Byte* end;
+    explicit LittleEndianUnits(std::string_view data) : p(bytesOf(data)), end(p + data.size() / 2 * 2) {}
+    bool done() const { return p == end; }
+    char16_t peek() const { return utf::utf16leAt(p); }
+    void skip() { p += 2; }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-// ICU's own substitution silently drops default-ignorable characters (the
-// zero-width joiner, the byte order mark...); the desktop writes "?" for
-// every character the code page lacks, so this callback does too.
-void substituteEveryUnmappable(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
-                               UConverterCallbackReason reason, UErrorCode* status) {
-    if (reason > UCNV_IRREGULAR) return; // reset, close, clone: nothing to write
-    *status = U_ZERO_ERROR;
-    ucnv_cbFromUWriteSub(args, 0, status);
+struct HostUnits {
+    const char16_t* p;
+    const char16_t* end;
+    explicit HostUnits(std::u16string_view units) : p(units.data()), end(p + units.size()) {}
+    bool done() const { return p == end; }
+    char16_t peek() const { return *p; }
+    void skip() { ++p; }
+    bool atAscii() const { return *p < 0x80; }
+    void copyAscii(Byte*& o) {
+        while (p < end && *p < 0x80) *o++ = static_cast<Byte>(*p++);
+    }
+};
+
+// The next code point; a surrogate pair is one, an unpaired surrogate stays
+// a code point of its own.
+template <class Units>
+char32_t nextCodePoint(Units& in) {
+    char32_t c = in.peek();
+    in.skip();
+    if (U16_IS_LEAD(c) && !in.done() && U16_IS_TRAIL(in.peek())) {
+        c = U16_GET_SUPPLEMENTARY(c, in.peek());
+        in.skip();
+    }
+    return c;
 }
 
-// ICU writes some charsets' own substitute (U+001A) for bytes that form no
-// character; undecodable input always becomes U+FFFD here.
-void replaceUndecodable(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
-                        UConverterCallbackReason reason, UErrorCode* status) {
-    if (reason > UCNV_IRREGULAR) return;
-    *status = U_ZERO_ERROR;
-    static const UChar kFffd = 0xFFFD;
-    ucnv_cbToUWriteUChars(args, &kFffd, 1, 0, status);
-}
-
-ConverterPtr openCp936() {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open("windows-936-2000", &status));
-    if (U_FAILURE(status)) return ConverterPtr();
-    ucnv_setSubstChars(c.get(), "?", 1, &status);
-    ucnv_setFromUCallBack(c.get(), substituteEveryUnmappable, nullptr, nullptr, nullptr, &status);
-    return U_SUCCESS(status) ? std::move(c) : ConverterPtr();
-}
-
-// One converter per thread: ICU converters keep state between calls and are
-// not safe to share, while opening one per call costs more than converting.
-UConverter* cp936() {
-    thread_local ConverterPtr converter = openCp936();
-    if (converter) ucnv_reset(converter.get());
-    return converter.get();
-}
-
-bool isCombiningMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
-
-// Composes base + mark pairs; everything else is copied unit for unit.
-std::u16string composeMarks(std::u16string_view units) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return std::u16string(units);
-    std::u16string out;
-    out.reserve(units.size());
-    const auto length = static_cast<int32_t>(units.size());
-    UChar32 base = U_SENTINEL; // the last character written, while marks may still join it
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U16_NEXT(units.data(), i, length, c);
-        if (isCombiningMark(c)) {
-            // Composed only where the code page has the result; otherwise the
-            // base and the mark go separately, as the desktop does.
-            UChar32 composed = base < 0 ? U_SENTINEL : nfc->composePair(base, c);
-            if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
-            if (composed >= 0) {
-                out.resize(out.size() - static_cast<std::size_t>(U16_LENGTH(base)));
-                base = composed;
-                c = composed;
-            } else {
-                base = U_SENTINEL; // a mark left standing ends the run
-            }
-        } else {
-            base = c;
+template <class Units>
+std::size_t utf16ToUtf8(Units in, Byte* out) {
+    Byte* o = out;
+    while (!in.done()) {
+        if (in.atAscii()) {
+            in.copyAscii(o);
+            continue;
         }
-        char16_t buf[U16_MAX_LENGTH];
-        int32_t n = 0;
-        U16_APPEND_UNSAFE(buf, n, c);
-        out.append(buf, static_cast<std::size_t>(n));
+        const char32_t c = nextCodePoint(in);
+        o = utf::putUtf8(o, U_IS_SURROGATE(c) ? char32_t{kReplacement} : c);
+    }
+    return distance(out, o);
+}
+
+// ---- code page 936 input ----
+
+// Writes what code page 936 decodes to: UTF-8, UTF-16LE or code page 936 again.
+struct Utf8Sink {
+    Byte* o;
+    void ascii(const Byte*& p, const Byte* end) { utf::copyAscii(p, end, o); }
+    void unit(char16_t u) { o = utf::putUtf8NonAscii(o, u); }
+};
+
+struct Utf16leSink {
+    Byte* o;
+    void ascii(const Byte*& p, const Byte* end) { utf::widenAscii(p, end, o); }
+    void unit(char16_t u) { o = utf::putUtf16le(o, u); }
+};
+
+struct Cp936Sink {
+    Byte* o;
+    const Cp936Encoding& table;
+    bool first = true; // a byte order mark that comes first is dropped
+    void ascii(const Byte*& p, const Byte* end) {
+        first = false;
+        utf::copyAscii(p, end, o);
+    }
+    void unit(char16_t u) {
+        if (!(first && u == kByteOrderMark)) o = putCp936(o, table, u);
+        first = false;
+    }
+};
+
+} // namespace
+
+// ---- writers ----
+
+std::size_t cp936ToUtf8(std::string_view bytes, char* out) {
+    const Cp936Decoding* t = cp936Decoding();
+    if (!t) return 0;
+    Utf8Sink sink{bytesOf(out)};
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    return distance(bytesOf(out), sink.o);
+}
+
+std::size_t cp936ToUtf16le(std::string_view bytes, char* out) {
+    const Cp936Decoding* t = cp936Decoding();
+    if (!t) return 0;
+    Utf16leSink sink{bytesOf(out)};
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    return distance(bytesOf(out), sink.o);
+}
+
+std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
+    const Byte* s = bytesOf(bytes);
+    const Byte* p = s;
+    const Byte* end = s + bytes.size();
+    Byte* o = bytesOf(out);
+    while (p < end) {
+        if (*p < 0x80) {
+            utf::widenAscii(p, end, o);
+            continue;
+        }
+        char32_t c;
+        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+            p += 3;
+        } else {
+            auto i = static_cast<int32_t>(p - s);
+            UChar32 u;
+            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
+            p = s + i;
+            c = static_cast<char32_t>(u);
+        }
+        if (c < 0x10000) {
+            o = utf::putUtf16le(o, static_cast<char16_t>(c));
+        } else {
+            o = utf::putUtf16le(o, U16_LEAD(c));
+            o = utf::putUtf16le(o, U16_TRAIL(c));
+        }
+    }
+    return distance(bytesOf(out), o);
+}
+
+std::size_t utf16leToUtf8(std::string_view data, char* out) {
+    const Byte* p = bytesOf(data);
+    const Byte* end = p + data.size() / 2 * 2;
+    Byte* o = bytesOf(out);
+    while (p < end) {
+        const char16_t u = utf::utf16leAt(p);
+        if (u < 0x80) {
+            utf::narrowAscii(p, end, o);
+            continue;
+        }
+        p += 2;
+        if (!U16_IS_SURROGATE(u)) {
+            o = utf::putUtf8NonAscii(o, u);
+        } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+            o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
+            p += 2;
+        } else {
+            o = utf::putUtf8NonAscii(o, kReplacement);
+        }
+    }
+    return distance(bytesOf(out), o);
+}
+
+std::size_t utf16leUtf8Length(std::string_view data) {
+    std::size_t n = 0;
+    for (LittleEndianUnits in(data); !in.done();) {
+        const char32_t c = nextCodePoint(in); // an unpaired surrogate takes U+FFFD's 3 bytes
+        n += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    return n;
+}
+
+Cp936Writer::Cp936Writer(char* out, Marks marks)
+    : table_(cp936Encoding()), bmpMarks_(marks == Marks::Compose ? &codepage::bmpMarks() : nullptr),
+      begin_(bytesOf(out)), out_(begin_) {}
+
+namespace {
+
+// Where the writer stands: its loops keep this in registers.
+struct Cursor {
+    Byte* o;
+    Byte* baseStart; // where the character that marks may join begins
+    char32_t base;   // that character, or kNoBase
+};
+constexpr char32_t kNoBase = 0xFFFFFFFF;
+
+// A mark joins the character just before it when Unicode composes the two
+// and code page 936 has the result: the composed character then replaces
+// that character's bytes, and further marks may join it in turn. Otherwise
+// the mark is written on its own and joins nothing after it.
+[[gnu::noinline]] Cursor putMark(Cursor at, const Cp936Encoding& table, char32_t mark) {
+    UChar32 composed = U_SENTINEL;
+    if (at.base != kNoBase) {
+        UErrorCode status = U_ZERO_ERROR;
+        const ::icu::Normalizer2* nfc = ::icu::Normalizer2::getNFCInstance(status);
+        if (U_SUCCESS(status)) composed = nfc->composePair(static_cast<UChar32>(at.base), static_cast<UChar32>(mark));
+        if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
+    }
+    if (composed >= 0) return {putCp936(at.baseStart, table, static_cast<char32_t>(composed)), at.baseStart,
+                               static_cast<char32_t>(composed)};
+    return {putCp936(at.o, table, mark), at.baseStart, kNoBase};
+}
+
+bool isMark(const std::bitset<0x10000>* bmpMarks, char32_t c) {
+    if (!bmpMarks) return false;
+    return c < 0x10000 ? (*bmpMarks)[c] : (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+// One code point, ASCII or not, through the same steps: text that mixes the
+// two takes no turns the processor could guess wrong.
+[[gnu::always_inline]] inline Cursor put(Cursor at, const Cp936Encoding& table, const std::bitset<0x10000>* bmpMarks,
+                                         char32_t c) {
+    if (isMark(bmpMarks, c)) [[unlikely]]
+        return putMark(at, table, c);
+    return {putCp936(at.o, table, c), at.o, c};
+}
+
+} // namespace
+
+std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
+    if (!table_) return bytes.size();
+    const Byte* s = bytesOf(bytes);
+    const Byte* p = s;
+    const Byte* end = s + bytes.size();
+    // A sequence is at most 4 bytes long: short of the last piece, the final
+    // three bytes wait for the next one.
+    const Byte* stop = last ? end : s + std::max<std::ptrdiff_t>(0, end - s - 3);
+    // Locals: the bytes written could alias the members as far as the compiler knows.
+    const Cp936Encoding& table = *table_;
+    const std::bitset<0x10000>* const marks = bmpMarks_;
+    Cursor at{out_, baseStart_, base_};
+    while (p < stop) {
+        if (*p < 0x80) {
+            utf::copyAscii(p, end, at.o);
+            at.baseStart = at.o - 1;
+            at.base = p[-1];
+            continue;
+        }
+        char32_t c;
+        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+            p += 3;
+        } else {
+            auto i = static_cast<int32_t>(p - s);
+            UChar32 u;
+            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
+            p = s + i;
+            c = static_cast<char32_t>(u);
+        }
+        at = put(at, table, marks, c);
+    }
+    out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
+    return distance(s, p);
+}
+
+void Cp936Writer::putUtf16le(std::string_view data) {
+    if (!table_) return;
+    const Byte* p = bytesOf(data);
+    const Byte* end = p + data.size() / 2 * 2;
+    const Cp936Encoding& table = *table_;
+    const std::bitset<0x10000>* const marks = bmpMarks_;
+    Cursor at{out_, baseStart_, base_};
+    while (p < end) {
+        char32_t c = utf::utf16leAt(p);
+        p += 2;
+        // A pair is one character; an unpaired surrogate stays a code point
+        // of its own, which the code page lacks.
+        if (U16_IS_SURROGATE(c)) [[unlikely]] {
+            if (U16_IS_SURROGATE_LEAD(c) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+                c = U16_GET_SUPPLEMENTARY(c, utf::utf16leAt(p));
+                p += 2;
+            }
+        }
+        at = put(at, table, marks, c);
+    }
+    out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
+}
+
+std::size_t utf16leToCp936(std::string_view data, char* out, Marks marks) {
+    Cp936Writer writer(out, marks);
+    writer.putUtf16le(data);
+    return writer.written();
+}
+
+std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks) {
+    Cp936Writer writer(out, marks);
+    writer.feedUtf8(bytes, true);
+    return writer.written();
+}
+
+// ---- whole values ----
+
+std::u16string decodeCp936(std::string_view bytes) {
+    std::u16string out;
+    const Cp936Decoding* t = cp936Decoding();
+    if (!t) return out;
+    struct {
+        std::u16string& out;
+        void ascii(const Byte*& p, const Byte* end) {
+            while (p < end && *p < 0x80) out.push_back(*p++);
+        }
+        void unit(char16_t u) { out.push_back(u); }
+    } sink{out};
+    out.reserve(bytes.size());
+    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    return out;
+}
+
+std::string encodeCp936(std::u16string_view units) {
+    std::string out;
+    const Cp936Encoding* t = cp936Encoding();
+    if (!t) return out;
+    out.reserve(units.size() * 2);
+    Byte buf[2];
+    for (HostUnits in(units); !in.done();) {
+        const Byte* end = putCp936(buf, *t, nextCodePoint(in));
+        out.append(reinterpret_cast<const char*>(buf), distance(buf, end));
     }
     return out;
 }
 
-// Converts all the bytes in one pass, growing the output as needed.
+bool cp936Has(char32_t codePoint) { return codePoint < 0x10000 && cp936RoundTrip().test(codePoint); }
+
+std::u16string decodeUtf8(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    const Byte* s = bytesOf(bytes);
+    const auto length = static_cast<int32_t>(bytes.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        if (U_IS_BMP(c)) {
+            out.push_back(static_cast<char16_t>(c));
+        } else {
+            out.push_back(U16_LEAD(c));
+            out.push_back(U16_TRAIL(c));
+        }
+    }
+    return out;
+}
+
+std::string encodeUtf8(std::u16string_view units) {
+    std::string out(units.size() * 3, '\0');
+    out.resize(utf16ToUtf8(HostUnits(units), bytesOf(out.data())));
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    const Byte* s = bytesOf(bytes);
+    const auto length = static_cast<int32_t>(bytes.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// ---- named character sets ----
+
+namespace {
+
+// Everything ICU reads from the bytes, however long.
 std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
     std::u16string out(bytes.size() + 16, u'\0');
     const char* source = bytes.data();
@@ -117,127 +428,50 @@ std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
     }
 }
 
-// Letters, digits and "-_.:" only: keeps ICU's converter options (",swaplfnl",
-// ",locale=") and anything path-like out of a name that comes from the user.
-bool isPlainCharsetName(std::string_view name) {
-    if (name.empty() || name.size() >= UCNV_MAX_CONVERTER_NAME_LENGTH) return false;
-    return std::all_of(name.begin(), name.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
-               ch == '_' || ch == '.' || ch == ':';
+// Code page 936 read and written again: characters that do not come back
+// unchanged and undecodable bytes become "?".
+ByteStorage cp936Again(std::string_view bytes) {
+    const Cp936Decoding* in = cp936Decoding();
+    const Cp936Encoding* out = cp936Encoding();
+    if (!in || !out) return {};
+    return ByteStorage::written(bytes.size() * 2 + utf::kSlack, [&](char* begin) {
+        Cp936Sink sink{bytesOf(begin), *out};
+        decodeCp936(*in, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+        return distance(bytesOf(begin), sink.o);
     });
 }
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 } // namespace
 
-std::u16string decodeCp936(std::string_view bytes) {
-    UConverter* c = cp936();
-    if (!c || bytes.empty()) return {};
-    return toUnicode(c, bytes).value_or(std::u16string());
-}
-
-std::string encodeCp936Composed(std::u16string_view units) {
-    // Marks start at U+0300; text without any unit that high has nothing to compose.
-    if (std::none_of(units.begin(), units.end(), [](char16_t u) { return u >= 0x300; })) return encodeCp936(units);
-    return encodeCp936(composeMarks(units));
-}
-
-bool cp936Has(char32_t codePoint) {
-    static const icu::UnicodeSet roundTrip = [] {
-        icu::UnicodeSet set;
-        if (ConverterPtr c = openCp936()) {
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_getUnicodeSet(c.get(), set.toUSet(), UCNV_ROUNDTRIP_SET, &status);
-        }
-        set.freeze(); // frozen sets may be read from any thread
-        return set;
-    }();
-    return roundTrip.contains(static_cast<UChar32>(codePoint));
-}
-
-std::optional<std::u16string> decodeCharset(std::string_view bytes, std::string_view charsetName) {
-    if (!isPlainCharsetName(charsetName)) return std::nullopt;
-    std::string name(charsetName);
-    for (const WindowsCharsetName& w : kWindowsCharsetNames) {
-        if (ucnv_compareNames(std::string(w.name).c_str(), name.c_str()) == 0) {
-            name = w.icuName;
-            break;
-        }
-    }
+std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_view charsetName) {
+    icuconv::ConverterPtr c = icuconv::openCharset(charsetName);
+    if (!c) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open(name.c_str(), &status));
-    if (U_FAILURE(status) || !c) return std::nullopt;
-    ucnv_setToUCallBack(c.get(), replaceUndecodable, nullptr, nullptr, nullptr, &status);
+    const std::string_view name = ucnv_getName(c.get(), &status);
     if (U_FAILURE(status)) return std::nullopt;
-    std::optional<std::u16string> text = toUnicode(c.get(), bytes);
+
+    // Code page 936 and UTF-8 go by the layer's own loops, which read as
+    // ICU's converters read (the tests hold them against each other). A zero
+    // character ends the text, so nothing after the first zero byte counts.
+    const std::string_view upToZero = bytes.substr(0, bytes.find('\0'));
+    if (name == "windows-936-2000") return cp936Again(upToZero);
+    if (name == "UTF-8") {
+        const std::string_view text = upToZero.substr(upToZero.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+        return ByteStorage::written(text.size() + utf::kSlack,
+                                    [&](char* out) { return utf8ToCp936(text, out, Marks::Keep); });
+    }
+    std::optional<std::u16string> units = toUnicode(c.get(), bytes);
+    if (!units) return std::nullopt;
     // The byte order mark tells how the text is stored; it is no part of it.
-    if (text && !text->empty() && text->front() == u'\uFEFF') text->erase(0, 1);
-    return text;
-}
-
-std::string encodeCp936(std::u16string_view units) {
-    std::string out;
-    UConverter* c = cp936();
-    if (!c || units.empty()) return out;
-    // Two bytes per unit at most (a surrogate pair becomes one "?").
-    out.resize(units.size() * 2 + 1);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()), units.data(),
-                                static_cast<int32_t>(units.size()), &status);
-    if (U_FAILURE(status)) return {};
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-std::u16string decodeUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const auto length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 cp;
-        U8_NEXT(s, i, length, cp);
-        if (cp < 0) {
-            out.push_back(kReplacement);
-        } else if (U_IS_BMP(cp)) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            out.push_back(static_cast<char16_t>(U16_LEAD(cp)));
-            out.push_back(static_cast<char16_t>(U16_TRAIL(cp)));
-        }
-    }
-    return out;
-}
-
-std::string encodeUtf8(std::u16string_view units) {
-    std::string out;
-    out.reserve(units.size() * 3);
-    const auto length = static_cast<int32_t>(units.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 cp;
-        U16_NEXT(units.data(), i, length, cp);
-        if (U_IS_SURROGATE(cp)) cp = kReplacement;
-        uint8_t buf[U8_MAX_LENGTH];
-        int32_t n = 0;
-        U8_APPEND_UNSAFE(buf, n, cp);
-        out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
-bool isValidUtf8(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const auto length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 cp;
-        U8_NEXT(s, i, length, cp);
-        if (cp < 0) return false;
-    }
-    return true;
+    std::u16string_view text = *units;
+    if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
+    const Cp936Encoding* table = cp936Encoding();
+    if (!table) return ByteStorage();
+    return ByteStorage::written(text.size() * 2 + utf::kSlack, [&](char* begin) {
+        Byte* o = bytesOf(begin);
+        for (HostUnits in(text); !in.done();) o = putCp936(o, *table, nextCodePoint(in));
+        return distance(bytesOf(begin), o);
+    });
 }
 
 } // namespace textconv::codepage

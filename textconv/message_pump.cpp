@@ -1,16 +1,26 @@
 #include "textconv/message_pump.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace textconv {
 namespace {
 
-std::atomic<MessagePump> installed{nullptr};
+// The pump and its stride change together.
+std::mutex mutex;
+InstalledPump installed;
 
 } // namespace
 
-MessagePump installMessagePump(MessagePump pump) { return installed.exchange(pump); }
+MessagePump installMessagePump(MessagePump pump, std::uint64_t stride) {
+    const std::lock_guard lock(mutex);
+    const MessagePump previous = installed.pump;
+    installed = InstalledPump{pump, stride == 0 ? 1 : stride};
+    return previous;
+}
 
-MessagePump messagePump() { return installed.load(std::memory_order_acquire); }
+InstalledPump installedMessagePump() {
+    const std::lock_guard lock(mutex);
+    return installed;
+}
 
 } // namespace textconv

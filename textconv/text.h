@@ -5,15 +5,20 @@
 // Bytes - any bytes, zero bytes included, with an explicit length.
 //
 // They are distinct types on purpose: handing UTF-16 data where a GBK text is
-// expected, or the reverse, must not compile.
+// expected, or the reverse, must not compile. Both keep their bytes in a
+// ByteStorage and take one by move, so results and large operands are never
+// copied on their way in or out.
 #pragma once
+
+#include "textconv/byte_storage.h"
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 
 namespace textconv {
 
@@ -23,39 +28,50 @@ public:
     // A text ends at its first zero byte, as the system's texts always do.
     explicit Text(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find('\0'))) {}
     explicit Text(const char* bytes) : Text(std::string_view(bytes ? bytes : "")) {}
+    explicit Text(ByteStorage&& bytes) : bytes_(std::move(bytes)) {
+        const std::string_view v = bytes_.view();
+        if (const void* zero = v.empty() ? nullptr : std::memchr(v.data(), 0, v.size()))
+            bytes_.truncate(static_cast<std::size_t>(static_cast<const char*>(zero) - v.data()));
+    }
 
     std::size_t size() const { return bytes_.size(); }
-    bool empty() const { return bytes_.empty(); }
-    const std::string& str() const { return bytes_; }
-    std::string_view view() const { return bytes_; }
-    unsigned char at(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
+    bool empty() const { return bytes_.size() == 0; }
+    std::string_view view() const { return bytes_.view(); }
+    std::string str() const { return std::string(view()); }
+    unsigned char at(std::size_t i) const { return static_cast<unsigned char>(view()[i]); }
+    // Hands the storage over, to be edited in place and made a text again.
+    ByteStorage release() && { return std::move(bytes_); }
 
-    friend bool operator==(const Text&, const Text&) = default;
-    friend auto operator<=>(const Text&, const Text&) = default;
+    friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+    friend std::strong_ordering operator<=>(const Text& a, const Text& b) { return a.view() <=> b.view(); }
 
 private:
-    std::string bytes_;
+    ByteStorage bytes_;
 };
 
 class Bytes {
 public:
     Bytes() = default;
-    explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
     explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
-    Bytes(std::initializer_list<std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    Bytes(std::initializer_list<std::uint8_t> bytes) {
+        char* out = bytes_.room(bytes.size());
+        for (std::uint8_t b : bytes) *out++ = static_cast<char>(b);
+        bytes_.commit(bytes.size());
+    }
+    explicit Bytes(ByteStorage&& bytes) : bytes_(std::move(bytes)) {}
 
     std::size_t size() const { return bytes_.size(); }
-    bool empty() const { return bytes_.empty(); }
-    const std::string& str() const { return bytes_; }
-    std::string_view view() const { return bytes_; }
-    unsigned char at(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
+    bool empty() const { return bytes_.size() == 0; }
+    std::string_view view() const { return bytes_.view(); }
+    std::string str() const { return std::string(view()); }
+    unsigned char at(std::size_t i) const { return static_cast<unsigned char>(view()[i]); }
     // Only the operations that write their argument back use this.
-    std::string& mutableStr() { return bytes_; }
+    ByteStorage& storage() { return bytes_; }
 
-    friend bool operator==(const Bytes&, const Bytes&) = default;
+    friend bool operator==(const Bytes& a, const Bytes& b) { return a.view() == b.view(); }
 
 private:
-    std::string bytes_;
+    ByteStorage bytes_;
 };
 
 } // namespace textconv

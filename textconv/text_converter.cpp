@@ -2,21 +2,71 @@
 
 #include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
+#include "textconv/cp936_tables.h"
 #include "textconv/percent_escape.h"
-#include "textconv/utf16le.h"
+#include "textconv/utf_bytes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace textconv {
 namespace {
 
+using codepage::Marks;
+using utf::Byte;
+
 // A character's position in the digit string after "a".."z" became capitals;
 // -2 for one that is not in it (its position is taken as -1, less one).
-int digitValue(unsigned char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    const std::string_view digits(kHexDigits);
-    const auto position = digits.find(static_cast<char>(c));
-    return position == std::string_view::npos ? -2 : static_cast<int>(position);
+constexpr std::array<signed char, 256> kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-2);
+    for (int c = 0; c < 256; ++c) {
+        const int upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        const std::string_view digits(kHexDigits);
+        const auto position = digits.find(static_cast<char>(upper));
+        if (position != std::string_view::npos) values[static_cast<std::size_t>(c)] = static_cast<signed char>(position);
+    }
+    return values;
+}();
+
+int digitValue(unsigned char c) { return kDigitValues[c]; }
+
+// UrlEncodeUtf8 keeps 0x21..0x7A; UrlEncode keeps * , - . / 0-9 @ A-Z _ a-z.
+constexpr KeptBytes kUtf8UrlKept = keptBytes([](unsigned char c) { return c >= 0x21 && c <= 0x7A; });
+constexpr KeptBytes kUrlKept = keptBytes([](unsigned char c) {
+    const bool escaped = c < 0x2A || c == 0x2B || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x5E) || c == 0x60 ||
+                         c > 0x7A;
+    return !escaped;
+});
+
+const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+// The bytes of UTF-16LE data before its first zero unit.
+std::string_view beforeFirstZeroUnit(std::string_view data) {
+    const Byte* p = bytesOf(data);
+    const std::size_t units = data.size() / 2;
+    std::size_t i = 0;
+    // Four units at a time while none of them is zero.
+    constexpr std::uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
+    while (units - i >= 4) {
+        const std::uint64_t w = utf::load8(p + 2 * i);
+        if (((w - kLow) & ~w & kHigh) != 0) break;
+        i += 4;
+    }
+    while (i < units && utf::utf16leAt(p + 2 * i) != 0) ++i;
+    return data.substr(0, 2 * i);
+}
+
+// A text made by `write(char* out)`, which writes at most `upperBound` bytes.
+template <class Write>
+Text writtenText(std::size_t upperBound, Write write) {
+    return Text(ByteStorage::written(upperBound, write));
+}
+
+template <class Write>
+Bytes writtenBytes(std::size_t upperBound, Write write) {
+    return Bytes(ByteStorage::written(upperBound, write));
 }
 
 } // namespace
@@ -34,29 +84,72 @@ void TextConverter::Destroy() {}
 
 TextConverter* TextConverter::Copy() const { return new TextConverter(*this); }
 
+// The UTF-8 of each character goes straight into its escapes; the escape of
+// the zero byte that TextToUtf8 appends would be removed again, so it is
+// never written.
 Text TextConverter::UrlEncodeUtf8(const Text& text) const {
-    const Bytes utf8 = TextToUtf8(text);
-    std::string r = percentEscape(utf8.view(), [](unsigned char c) { return c >= 0x21 && c <= 0x7A; });
-    // Drop the escape of the zero byte that TextToUtf8 appends.
-    if (r.size() >= 3 && r.compare(r.size() - 3, 3, "%00") == 0) r.resize(r.size() - 3);
-    return Text(r);
+    const codepage::Cp936Decoding* table = codepage::cp936Decoding();
+    if (!table || text.empty()) return {};
+    const std::string_view in = text.view();
+    // A byte gives at most 3 bytes of UTF-8 (a lone lead byte, U+FFFD), each escaped.
+    return writtenText(in.size() * 9 + utf::kSlack, [&](char* out) {
+        struct {
+            char* o;
+            void ascii(const Byte*& p, const Byte* end) {
+                for (; p < end && *p < 0x80; ++p) o = percentEscapeByte(o, *p, kUtf8UrlKept);
+            }
+            void unit(char16_t u) {
+                Byte utf8[4];
+                const Byte* end = utf::putUtf8NonAscii(utf8, u);
+                for (const Byte* b = utf8; b < end; ++b) o = percentEscapeByte(o, *b, kUtf8UrlKept);
+            }
+        } sink{out};
+        codepage::decodeCp936(*table, bytesOf(in), bytesOf(in) + in.size(), sink);
+        return static_cast<std::size_t>(sink.o - out);
+    });
 }
 
 Text TextConverter::UrlDecodeUtf8(const Text& text) const {
-    const std::size_t length = text.size();
-    std::string bytes;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text.at(i) == '%') {
-            // Up to two digits; an escape at the very end reads fewer, and a
-            // bare "%" reads as 0, which ends the decoded text there.
-            const Text digits(text.view().substr(i + 1, 2));
-            bytes.push_back(static_cast<char>(ParseHex(digits) & 0xFF));
-            i += 2;
-        } else {
-            bytes.push_back(static_cast<char>(text.at(i)));
+    // The escapes are decoded a block at a time and the block read as UTF-8
+    // at once, so the decoded bytes never exist whole. A decoded zero byte
+    // ends the text, as the zero character it reads as would.
+    const std::string_view in = text.view();
+    const std::size_t length = in.size();
+    return writtenText(length + utf::kSlack, [&](char* out) {
+        codepage::Cp936Writer writer(out, Marks::Compose);
+        char block[16384];
+        std::size_t used = 0; // bytes in the block, the first ones left over from the last round
+        std::size_t i = 0;
+        for (;;) {
+            bool zero = false;
+            while (used < sizeof block && i < length) {
+                Byte byte;
+                if (in[i] == '%') {
+                    // Up to two digits, each read by ParseHex's rule; an escape
+                    // at the very end reads fewer, and a bare "%" reads as 0.
+                    const std::size_t digits = std::min<std::size_t>(2, length - i - 1);
+                    int v = 0;
+                    for (std::size_t k = 1; k <= digits; ++k) v = v * 16 + digitValue(static_cast<Byte>(in[i + k]));
+                    byte = static_cast<Byte>(v & 0xFF);
+                    i += 3;
+                } else {
+                    byte = static_cast<Byte>(in[i]);
+                    i += 1;
+                }
+                if (byte == 0) {
+                    zero = true;
+                    break;
+                }
+                block[used++] = static_cast<char>(byte);
+            }
+            const bool last = zero || i >= length;
+            const std::size_t taken = writer.feedUtf8(std::string_view(block, used), last);
+            if (last) break;
+            std::memmove(block, block + taken, used - taken);
+            used -= taken;
         }
-    }
-    return Utf8ToText(Bytes(std::move(bytes)));
+        return writer.written();
+    });
 }
 
 Text TextConverter::Utf8ToGbk(const Bytes& utf8) const { return utf8ToGbk(utf8); }
@@ -64,35 +157,35 @@ Text TextConverter::Utf8ToGbk(const Bytes& utf8) const { return utf8ToGbk(utf8);
 Bytes TextConverter::AnsiToUtf8(const Text& text) const { return textToUtf8(text); }
 
 Text TextConverter::DecodeWithCharset(const Bytes& data, const Text& charset) const {
-    const auto decoded = codepage::decodeCharset(data.view(), charset.view());
-    if (!decoded) return {};
-    return Text(codepage::encodeCp936(*decoded));
+    std::optional<ByteStorage> text = codepage::charsetToCp936(data.view(), charset.view());
+    if (!text) return {};
+    return Text(std::move(*text));
 }
 
 Text TextConverter::UrlEncode(const Text& text) const {
-    return Text(percentEscape(text.view(), [](unsigned char c) {
-        const bool escaped = c < 0x2A || c == 0x2B || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x5E) ||
-                             c == 0x60 || c > 0x7A;
-        return !escaped;
-    }));
+    const std::string_view in = text.view();
+    return writtenText(in.size() * 3, [&](char* out) { return percentEscape(in, kUrlKept, out); });
 }
 
 Text TextConverter::UrlDecode(const Text& text) const {
-    const std::size_t length = text.size();
+    const std::string_view in = text.view();
+    const std::size_t length = in.size();
     // A digit past the end of the text counts 0.
-    auto digitAt = [&](std::size_t i) { return i < length ? digitValue(text.at(i)) : 0; };
-    std::string r;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text.at(i) != '%') {
-            r.push_back(static_cast<char>(text.at(i)));
-            continue;
+    auto digitAt = [&](std::size_t i) { return i < length ? digitValue(static_cast<Byte>(in[i])) : 0; };
+    return writtenText(length, [&](char* out) {
+        char* o = out;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (in[i] != '%') {
+                *o++ = in[i];
+                continue;
+            }
+            const int high = digitAt(++i);
+            const int low = digitAt(++i);
+            const auto byte = static_cast<char>((high * 16 + low) & 0xFF);
+            if (byte != 0) *o++ = byte;
         }
-        const int high = digitAt(++i);
-        const int low = digitAt(++i);
-        const auto byte = static_cast<unsigned char>((high * 16 + low) & 0xFF);
-        if (byte != 0) r.push_back(static_cast<char>(byte));
-    }
-    return Text(r);
+        return static_cast<std::size_t>(o - out);
+    });
 }
 
 Bytes TextConverter::GbkToUtf16(const Text& text) const { return gbkToUtf16(text); }
@@ -100,9 +193,9 @@ Bytes TextConverter::GbkToUtf16(const Text& text) const { return gbkToUtf16(text
 Text TextConverter::Utf16ToGbk(const Bytes& utf16) const {
     // Only the units before the first zero unit reach the text: the zero
     // unit becomes the zero byte that ends it.
-    std::u16string units = utf16le::units(utf16);
-    units.resize(std::min(units.size(), units.find(u'\0')));
-    return Text(codepage::encodeCp936Composed(units));
+    const std::string_view units = beforeFirstZeroUnit(utf16.view());
+    return writtenText(units.size() + utf::kSlack,
+                       [&](char* out) { return codepage::utf16leToCp936(units, out, Marks::Compose); });
 }
 
 Bytes TextConverter::TextToUtf16(const Text& text) const {
@@ -121,17 +214,21 @@ Text TextConverter::Utf8ToText(const Bytes& utf8) const { return utf8ToGbk(utf8)
 
 Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
     // The size counts every unit, but only the units up to and including the
-    // first zero unit are converted; the rest of the buffer stays zero. A zero
-    // byte in UTF-8 comes only from a zero unit, so zeroing everything after
-    // the first zero byte of the whole conversion gives the same bytes.
-    std::string out = codepage::encodeUtf8(utf16le::units(utf16));
-    const auto zero = out.find('\0');
-    if (zero != std::string::npos) std::fill(out.begin() + static_cast<std::ptrdiff_t>(zero), out.end(), '\0');
-    return Bytes(std::move(out));
+    // first zero unit are converted; the rest of the result stays zero.
+    const std::string_view data = utf16.view().substr(0, utf16.size() / 2 * 2);
+    const std::string_view converted = data.substr(0, std::min(data.size(), beforeFirstZeroUnit(data).size() + 2));
+    const std::string_view rest = data.substr(converted.size());
+    return writtenBytes(data.size() / 2 * 3 + utf::kSlack, [&](char* out) {
+        const std::size_t written = codepage::utf16leToUtf8(converted, out);
+        const std::size_t zeros = codepage::utf16leUtf8Length(rest);
+        std::memset(out + written, 0, zeros);
+        return written + zeros;
+    });
 }
 
 Bytes TextConverter::Utf8ToUtf16(const Bytes& utf8) const {
-    return utf16le::bytes(codepage::decodeUtf8(utf8.view()));
+    const std::string_view in = utf8.view();
+    return writtenBytes(in.size() * 2 + utf::kSlack, [&](char* out) { return codepage::utf8ToUtf16le(in, out); });
 }
 
 // The empty text needs no dictionaries, so it does not load them.
@@ -145,21 +242,34 @@ Text TextConverter::TraditionalToSimplified(const Text& text) const {
     return ChineseVariantMap::traditionalToSimplified().mapKeepingLength(text);
 }
 
+// Code page 936 goes straight to UTF-8, as the two conversions through
+// UTF-16 would give it, and the zero unit's zero byte follows.
 Bytes TextConverter::textToUtf8(const Text& text) const {
-    const Bytes utf16 = AnsiToUtf16(text);
-    return Utf16ToUtf8(utf16);
+    if (text.empty()) return {};
+    const std::string_view in = text.view();
+    return writtenBytes(in.size() * 3 + 1 + utf::kSlack, [&](char* out) {
+        const std::size_t n = codepage::cp936ToUtf8(in, out);
+        out[n] = '\0';
+        return n + 1;
+    });
 }
 
 Bytes TextConverter::gbkToUtf16(const Text& text) const {
     if (text.empty()) return {};
-    std::u16string units = codepage::decodeCp936(text.view());
-    units.push_back(u'\0');
-    return utf16le::bytes(units);
+    const std::string_view in = text.view();
+    return writtenBytes(in.size() * 2 + 2 + utf::kSlack, [&](char* out) {
+        const std::size_t n = codepage::cp936ToUtf16le(in, out);
+        out[n] = out[n + 1] = '\0';
+        return n + 2;
+    });
 }
 
+// UTF-8 goes straight to code page 936, as the two conversions through
+// UTF-16 would give it: up to the first zero character, marks composed.
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {
-    const Bytes utf16 = Utf8ToUtf16(utf8);
-    return Utf16ToGbk(utf16);
+    const std::string_view in = utf8.view().substr(0, utf8.view().find('\0'));
+    return writtenText(in.size() + utf::kSlack,
+                       [&](char* out) { return codepage::utf8ToCp936(in, out, Marks::Compose); });
 }
 
 } // namespace textconv

@@ -1,0 +1,122 @@
+#include "textconv/byte_storage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace textconv {
+namespace {
+
+// Large buffers are written once from start to end. Faulting them in 4 KiB
+// pages costs more than the conversion itself; 2 MiB pages cut the faults
+// 512-fold. Only whole huge pages inside the buffer are asked for, so the
+// advice never reaches memory that is not ours.
+void preferHugePages([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (n < kHuge) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+} // namespace
+
+ByteStorage::ByteStorage(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    commit(bytes.size());
+}
+
+ByteStorage::ByteStorage(std::shared_ptr<const void> owner, std::string_view bytes) noexcept
+    : data_(bytes.data()), size_(bytes.size()), owner_(bytes.empty() ? nullptr : std::move(owner)) {
+    if (!owner_) data_ = nullptr, size_ = 0;
+}
+
+ByteStorage::ByteStorage(const ByteStorage& other) : size_(0), owner_(other.owner_) {
+    if (owner_) {
+        data_ = other.data_;
+        size_ = other.size_;
+    } else if (other.size_ > 0) {
+        std::memcpy(room(other.size_), other.data_, other.size_);
+        commit(other.size_);
+    }
+}
+
+ByteStorage::ByteStorage(ByteStorage&& other) noexcept { swap(*this, other); }
+
+ByteStorage& ByteStorage::operator=(ByteStorage other) noexcept {
+    swap(*this, other);
+    return *this;
+}
+
+ByteStorage::~ByteStorage() { std::free(own_); }
+
+void swap(ByteStorage& a, ByteStorage& b) noexcept {
+    using std::swap;
+    swap(a.own_, b.own_);
+    swap(a.data_, b.data_);
+    swap(a.size_, b.size_);
+    swap(a.capacity_, b.capacity_);
+    swap(a.owner_, b.owner_);
+}
+
+void ByteStorage::reallocate(std::size_t capacity) {
+    char* p;
+    if (owner_) {
+        p = static_cast<char*>(std::malloc(capacity));
+        if (!p) throw std::bad_alloc();
+        if (size_ > 0) std::memcpy(p, data_, size_);
+        owner_.reset();
+    } else {
+        p = static_cast<char*>(std::realloc(own_, capacity));
+        if (!p) throw std::bad_alloc();
+    }
+    preferHugePages(p, capacity);
+    own_ = p;
+    data_ = p;
+    capacity_ = capacity;
+}
+
+char* ByteStorage::room(std::size_t n) {
+    if (n > capacity_ - size_ || owner_) {
+        // Growing step by step (reading a pipe) doubles, so appends stay
+        // linear; large blocks grow in place, as the system remaps them.
+        const std::size_t wanted = size_ + n;
+        const std::size_t capacity = owner_ || capacity_ == 0 ? wanted : std::max(wanted, capacity_ * 2);
+        if (capacity == 0) return own_;
+        reallocate(capacity);
+    }
+    return own_ + size_;
+}
+
+char* ByteStorage::data() {
+    if (owner_) reallocate(std::max<std::size_t>(size_, 1));
+    return own_;
+}
+
+void ByteStorage::trim() noexcept {
+    if (owner_ || capacity_ - size_ <= std::max<std::size_t>(4096, size_ / 8)) return;
+    if (size_ == 0) {
+        std::free(own_);
+        own_ = nullptr;
+        data_ = nullptr;
+        capacity_ = 0;
+        return;
+    }
+    // Shrinking never moves large blocks, so this costs no copy.
+    if (char* p = static_cast<char*>(std::realloc(own_, size_))) {
+        own_ = p;
+        data_ = p;
+        capacity_ = size_;
+    }
+}
+
+} // namespace textconv

@@ -1,0 +1,72 @@
+// Code page 936 as lookup tables, read once, at first use, from ICU's own
+// converter (icu::openCp936()): the tables are ICU's mapping with this
+// program's replacement rules, so they cannot drift from it, and a test holds
+// every entry against ICU. The two directions load separately, so an
+// operation pays only for the one it uses.
+#pragma once
+
+#include "textconv/utf_bytes.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace textconv::codepage {
+
+struct Cp936Decoding {
+    // The pair table's mark for a byte that cannot follow the lead byte: the
+    // lead byte then stands alone and the byte starts the next character.
+    // U+0000 never comes from a pair, so it is free for this.
+    static constexpr char16_t kNoPair = 0;
+
+    // What a byte gives when it is read alone: for a lead byte, the unit
+    // written for it when no byte that may follow it comes next (U+FFFD).
+    std::array<char16_t, 256> single{};
+    // What a lead byte and the byte after it give, indexed pairIndex(lead,
+    // next); kNoPair where the next byte cannot follow the lead.
+    std::array<char16_t, 128 * 256> pair{};
+    std::array<bool, 256> lead{};
+
+    static constexpr unsigned pairIndex(unsigned lead, unsigned next) { return (lead & 0x7F) << 8 | next; }
+};
+
+struct Cp936Encoding {
+    // Per BMP code point, its bytes: one byte when the value is below 0x100,
+    // else two, the first in the high byte. "?" for a character the code page
+    // lacks, surrogates included. Supplementary characters are all lacking.
+    std::array<std::uint16_t, 0x10000> bytes{};
+};
+
+// Decodes code page 936 from p to end into `sink`: each run of ASCII goes to
+// sink.ascii(p, end), which moves p past it (the table reads those bytes as
+// themselves), and every other character to sink.unit(u). No unit is a
+// surrogate.
+template <class Sink>
+void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* end, Sink& sink) {
+    while (p < end) {
+        if (*p < 0x80) {
+            sink.ascii(p, end);
+            continue;
+        }
+        // Rows of bytes that start no pair hold only kNoPair.
+        char16_t u;
+        if (end - p >= 2 && (u = t.pair[Cp936Decoding::pairIndex(p[0], p[1])]) != Cp936Decoding::kNoPair) {
+            p += 2;
+        } else {
+            u = t.single[*p++];
+        }
+        sink.unit(u);
+    }
+}
+
+// Both directions read 0x00..0x7F as themselves, so the loops copy runs of
+// ASCII whole. Null when ICU's data lacks the table (or it broke that rule);
+// every conversion then gives nothing.
+const Cp936Decoding* cp936Decoding();
+const Cp936Encoding* cp936Encoding();
+
+// The characters code page 936 holds and reads back unchanged, from ICU's
+// round-trip set. Loaded only by the operations that need it.
+const std::bitset<0x10000>& cp936RoundTrip();
+
+} // namespace textconv::codepage

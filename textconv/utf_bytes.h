@@ -1,0 +1,135 @@
+// Writing UTF-8 and UTF-16LE one character at a time, and copying runs of
+// ASCII many bytes at once, for the converter's loops that write straight
+// into their result.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace textconv::utf {
+
+using Byte = unsigned char;
+
+// The run copiers write whole blocks and may write up to this many bytes past
+// the end of what they copy: a result's room is its bound plus kSlack.
+inline constexpr std::size_t kSlack = 32;
+
+// Eight bytes at once, whatever their alignment.
+inline std::uint64_t load8(const Byte* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// A BMP character at or above 0x80 that is no surrogate.
+inline Byte* putUtf8NonAscii(Byte* o, char16_t u) {
+    if (u >= 0x800) {
+        o[0] = static_cast<Byte>(0xE0 | u >> 12);
+        o[1] = static_cast<Byte>(0x80 | (u >> 6 & 0x3F));
+        o[2] = static_cast<Byte>(0x80 | (u & 0x3F));
+        return o + 3;
+    }
+    o[0] = static_cast<Byte>(0xC0 | u >> 6);
+    o[1] = static_cast<Byte>(0x80 | (u & 0x3F));
+    return o + 2;
+}
+
+// A code point that is no surrogate.
+inline Byte* putUtf8(Byte* o, char32_t c) {
+    if (c < 0x80) {
+        *o = static_cast<Byte>(c);
+        return o + 1;
+    }
+    if (c < 0x10000) return putUtf8NonAscii(o, static_cast<char16_t>(c));
+    o[0] = static_cast<Byte>(0xF0 | c >> 18);
+    o[1] = static_cast<Byte>(0x80 | (c >> 12 & 0x3F));
+    o[2] = static_cast<Byte>(0x80 | (c >> 6 & 0x3F));
+    o[3] = static_cast<Byte>(0x80 | (c & 0x3F));
+    return o + 4;
+}
+
+inline Byte* putUtf16le(Byte* o, char16_t u) {
+    o[0] = static_cast<Byte>(u & 0xFF);
+    o[1] = static_cast<Byte>(u >> 8);
+    return o + 2;
+}
+
+inline char16_t utf16leAt(const Byte* p) { return static_cast<char16_t>(p[0] | p[1] << 8); }
+
+// A well-formed three-byte UTF-8 sequence at p (p has 3 bytes), the form of
+// nearly every Chinese character, as its code point; 0 for anything else,
+// which the caller then reads by the general rules.
+inline char32_t threeByteSequence(const Byte* p) {
+    if ((p[0] & 0xF0) != 0xE0 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    const char32_t c = static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? c : 0; // no overlong form, no surrogate
+}
+
+// ---- runs of ASCII: each moves p and o past the run at p ----
+
+// Bytes below 0x80 copied as they are.
+inline void copyAscii(const Byte*& p, const Byte* end, Byte*& o) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+        if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v))) {
+            const int n = std::countr_zero(high);
+            p += n, o += n;
+            return;
+        }
+        p += 16, o += 16;
+    }
+#endif
+    while (p < end && *p < 0x80) *o++ = *p++;
+}
+
+// Bytes below 0x80 written as UTF-16LE units.
+inline void widenAscii(const Byte*& p, const Byte* end, Byte*& o) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpackhi_epi8(v, zero));
+        if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v))) {
+            const int n = std::countr_zero(high);
+            p += n, o += 2 * n;
+            return;
+        }
+        p += 16, o += 32;
+    }
+#endif
+    while (p < end && *p < 0x80) o = putUtf16le(o, *p++);
+}
+
+// UTF-16LE units below 0x80 written as bytes; `end` bounds whole units.
+inline void narrowAscii(const Byte*& p, const Byte* end, Byte*& o) {
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+        const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), zero)));
+        if (ascii != 0xFFFF) {
+            const int n = std::countr_zero(~ascii) / 2;
+            p += 2 * n, o += n;
+            return;
+        }
+        p += 16, o += 8;
+    }
+#endif
+    while (end - p >= 2 && p[1] == 0 && p[0] < 0x80) {
+        *o++ = *p;
+        p += 2;
+    }
+}
+
+} // namespace textconv::utf
