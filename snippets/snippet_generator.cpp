@@ -81,8 +81,15 @@ void SnippetGenerator::setProfile(const ServiceProfile& profile) {
     const AddressForm form = addressForm(statusHost_, profile_);
     chatBeforeAccount_ = form.upToAccount(form.messagePath);
     chatAfterAccount_ = form.afterAccount("1");
-    webTemplate_ = webTemplate(form);
-    forumTemplate_ = forumTemplate(form);
+    templates_.reset();
+}
+
+const SnippetGenerator::Templates& SnippetGenerator::templates() {
+    if (!templates_) {
+        const AddressForm form = addressForm(statusHost_, profile_);
+        templates_ = Templates{webTemplate(form), forumTemplate(form)};
+    }
+    return *templates_;
 }
 
 Text SnippetGenerator::EncodeAccount(const Text& account) const {
@@ -94,7 +101,7 @@ Text SnippetGenerator::EncodeAccount(const Text& account) const {
 
 Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, bool firstStyle) {
     const Text encoded = EncodeAccount(account);
-    last_ = ReplaceSubtext(webTemplate_, accountToken(), encoded, 1, 2,
+    last_ = ReplaceSubtext(templates().web, accountToken(), encoded, 1, 2,
                            CaseMode::AsciiInsensitive);
     // The style goes in before the hover text, so a typed "风格" stays as typed.
     last_ = ReplaceSubtext(last_, styleToken(), Text(firstStyle ? "1" : "2"), 1, kUnlimited,
@@ -105,7 +112,7 @@ Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, b
 }
 
 Text SnippetGenerator::MakeForumCode(const Text& account) {
-    last_ = ReplaceSubtext(forumTemplate_, accountToken(), EncodeAccount(account), 1, 2,
+    last_ = ReplaceSubtext(templates().forum, accountToken(), EncodeAccount(account), 1, 2,
                            CaseMode::AsciiInsensitive);
     return last_;
 }

@@ -14,6 +14,7 @@
 #include "textconv/text.h"
 #include "textconv/text_converter.h"
 
+#include <optional>
 #include <string>
 
 namespace snippets {
@@ -44,12 +45,19 @@ private:
     textconv::Text& last_;
     std::string statusHost_;
     ServiceProfile profile_;
-    // The chat address around the encoded account, and the templates in code
-    // page 936, built once per profile.
+    // The web and forum templates in code page 936, built at the first
+    // snippet after a change of profile: a run that makes no snippet (the
+    // converter's command line) never loads the code page tables for them.
+    struct Templates {
+        textconv::Text web;
+        textconv::Text forum;
+    };
+    const Templates& templates();
+
+    // The chat address around the encoded account, set with the profile.
     std::string chatBeforeAccount_;
     std::string chatAfterAccount_;
-    textconv::Text webTemplate_;
-    textconv::Text forumTemplate_;
+    std::optional<Templates> templates_;
 };
 
 // Escapes & < > " for an HTML attribute value; other bytes pass unchanged.

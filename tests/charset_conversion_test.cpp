@@ -279,13 +279,14 @@ TEST(ChineseVariants, FirstUseFromSeveralThreadsAtOnce) {
 }
 
 // A configuration of our own makes mappings that OpenCC's dictionaries never
-// do: longer (中 -> 中中) and shorter (国 -> a).
+// do: longer (中 -> 中中) and shorter (国 -> a), and one to a character code
+// page 936 lacks (刾 -> U+1F600).
 class ChineseVariantMapFixture : public testing::Test {
 protected:
     void SetUp() override {
         char dirTemplate[] = "/tmp/zembrolt-opencc-XXXXXX";
         dir_ = mkdtemp(dirTemplate);
-        std::ofstream(dir_ / "dict.txt") << "中\t中中\n国\ta\n";
+        std::ofstream(dir_ / "dict.txt") << "中\t中中\n国\ta\n刾\t\U0001F600\n";
         std::ofstream(dir_ / "test.json")
             << R"({"name": "test", "segmentation": {"type": "mmseg", "dict": {"type": "text", "file": "dict.txt"}},
                   "conversion_chain": [{"dict": {"type": "text", "file": "dict.txt"}}]})";
@@ -304,6 +305,23 @@ TEST_F(ChineseVariantMapFixture, FillsWithSpacesAndCutsAtACharacterBoundary) {
     // 中中x needs five bytes; the second 中 would be split at byte 3.
     EXPECT_EQ(map.mapKeepingLength(gbk("中x")), gbk("中 "));
     EXPECT_EQ(map.mapKeepingLength(gbk("中中")), gbk("中中"));
+}
+
+TEST_F(ChineseVariantMapFixture, EachStretchOfALongTextKeepsItsOwnRule) {
+    const textconv::ChineseVariantMap map(config());
+    ASSERT_TRUE(map.loaded());
+    // A lone 刾 keeps its form: its counterpart is outside the code page.
+    EXPECT_EQ(map.mapKeepingLength(gbk("刾")), gbk("刾"));
+    // Long texts are mapped a stretch of lines at a time. The first line here
+    // maps to more characters (中国国 -> 中中aa), which must not change how
+    // the later stretches map: their 刾 still keeps its form.
+    const std::string filler(200000, 'x');
+    const Text text = gbk("中国国\n" + filler + "\n刾");
+    const Text mapped = map.mapKeepingLength(text);
+    ASSERT_EQ(mapped.size(), text.size());
+    EXPECT_EQ(Text(mapped.view().substr(0, 7)), gbk("中中aa\n"));
+    EXPECT_TRUE(mapped.view().substr(7, filler.size()) == filler); // no 200 kB in a failure message
+    EXPECT_EQ(Text(mapped.view().substr(mapped.size() - 3)), gbk("\n刾"));
 }
 
 TEST(ChineseVariantMap, WithoutItsDictionariesChangesNothing) {

@@ -5,88 +5,56 @@
 #include "textconv/gbk_chars.h"
 #include "textconv/utf_bytes.h"
 
+#include <dlfcn.h>
 #include <opencc.h>
-#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <cstring>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 namespace textconv {
 namespace {
 
+using utf::Byte;
+
+// The four calls of OpenCC's C API this map makes, from the library loaded at
+// the first map. It stays loaded for the rest of the run.
+struct OpenccApi {
+    decltype(&opencc_open) open;
+    decltype(&opencc_close) close;
+    decltype(&opencc_convert_utf8) convert;
+    decltype(&opencc_convert_utf8_free) free;
+};
+
+template <class Function>
+Function symbol(void* library, const char* name) {
+    return reinterpret_cast<Function>(dlsym(library, name));
+}
+
+const OpenccApi* openccApi() {
+    static const std::optional<OpenccApi> api = []() -> std::optional<OpenccApi> {
+        void* library = dlopen(ZEMBROLT_OPENCC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return std::nullopt;
+        const OpenccApi a{symbol<decltype(&opencc_open)>(library, "opencc_open"),
+                          symbol<decltype(&opencc_close)>(library, "opencc_close"),
+                          symbol<decltype(&opencc_convert_utf8)>(library, "opencc_convert_utf8"),
+                          symbol<decltype(&opencc_convert_utf8_free)>(library, "opencc_convert_utf8_free")};
+        if (!a.open || !a.close || !a.convert || !a.free) {
+            dlclose(library);
+            return std::nullopt;
+        }
+        return a;
+    }();
+    return api ? &*api : nullptr;
+}
+
 const opencc_t kNotLoaded = reinterpret_cast<opencc_t>(-1); // what opencc_open gives on failure
 
-std::vector<char32_t> codePointsOfUtf8(std::string_view utf8) {
-    std::vector<char32_t> out;
-    out.reserve(utf8.size() / 2);
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        out.push_back(static_cast<char32_t>(c));
-    }
-    return out;
-}
-
-std::vector<char32_t> codePoints(std::u16string_view units) {
-    std::vector<char32_t> out;
-    out.reserve(units.size());
-    const auto length = static_cast<int32_t>(units.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U16_NEXT(units.data(), i, length, c);
-        out.push_back(static_cast<char32_t>(c));
-    }
-    return out;
-}
-
-void append(std::u16string& out, char32_t c) {
-    char16_t buf[U16_MAX_LENGTH];
-    int32_t n = 0;
-    U16_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
-    out.append(buf, static_cast<std::size_t>(n));
-}
-
-} // namespace
-
-ChineseVariantMap::ChineseVariantMap(const std::string& configFile) : handle_(opencc_open(configFile.c_str())) {}
-
-ChineseVariantMap::~ChineseVariantMap() {
-    if (loaded()) opencc_close(handle_);
-}
-
-bool ChineseVariantMap::loaded() const { return handle_ != kNotLoaded && handle_ != nullptr; }
-
-std::u16string ChineseVariantMap::map(std::u16string_view text) const {
-    // Without dictionaries no character has a known counterpart: the text
-    // stays as the user wrote it rather than turning into blanks.
-    if (!loaded() || text.empty()) return std::u16string(text);
-    const std::string utf8 = codepage::encodeUtf8(text);
-    char* converted = opencc_convert_utf8(handle_, utf8.data(), utf8.size());
-    if (!converted) return std::u16string(text);
-    const std::u16string mapped = codepage::decodeUtf8(converted);
-    opencc_convert_utf8_free(converted);
-
-    // Characters map one to one in practice; where they do, one whose
-    // counterpart code page 936 lacks keeps its own form.
-    const std::vector<char32_t> from = codePoints(text), to = codePoints(mapped);
-    if (from.size() != to.size()) return mapped;
-    std::u16string out;
-    out.reserve(mapped.size());
-    for (std::size_t i = 0; i < to.size(); ++i) append(out, codepage::cp936Has(to[i]) ? to[i] : from[i]);
-    return out;
-}
-
-namespace {
-
-// Texts are mapped a stretch of lines at a time, which bounds the memory
-// OpenCC takes. The result is the same as mapping the whole text at once:
-// OpenCC matches dictionary entries from left to right, longest first, and no
-// entry holds a line break, so no match reaches across one.
+// Texts are mapped a stretch of lines at a time, each stretch once, which
+// bounds the memory OpenCC takes. The result is the same as mapping the whole
+// text at once: OpenCC matches dictionary entries from left to right, longest
+// first, and no entry holds a line break, so no match reaches across one.
 constexpr std::size_t kStretch = 128 << 10;
 
 std::string_view nextStretch(std::string_view rest) {
@@ -97,69 +65,89 @@ std::string_view nextStretch(std::string_view rest) {
     return end == std::string_view::npos ? rest : rest.substr(0, end + 1);
 }
 
+// Walks well-formed UTF-8 (the stretch as decoded, or OpenCC's mapping of it).
+struct CodePoints {
+    const Byte* s;
+    int32_t length;
+    int32_t i = 0;
+    explicit CodePoints(std::string_view utf8)
+        : s(reinterpret_cast<const Byte*>(utf8.data())), length(static_cast<int32_t>(utf8.size())) {}
+    bool done() const { return i >= length; }
+    char32_t next() {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        return static_cast<char32_t>(c);
+    }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (CodePoints copy = *this; !copy.done(); copy.next()) ++n;
+        return n;
+    }
+};
+
+// The stretch's characters, mapped, in code page 936 at `out` (room: 2 bytes
+// per mapped character plus slack). Characters map one to one in practice;
+// where they do, one whose counterpart code page 936 lacks keeps its own
+// form. A stretch that maps otherwise is written as it was mapped.
+std::size_t writeMapped(std::string_view from, std::string_view to, const codepage::Cp936Encoding& encoding,
+                        char* out) {
+    Byte* const begin = reinterpret_cast<Byte*>(out);
+    Byte* o = begin;
+    CodePoints mapped(to);
+    if (CodePoints original(from); original.count() == mapped.count()) {
+        while (!mapped.done()) {
+            const char32_t f = original.next(), t = mapped.next();
+            o = codepage::putCp936(o, encoding, codepage::cp936Has(t) ? t : f);
+        }
+    } else {
+        while (!mapped.done()) o = codepage::putCp936(o, encoding, mapped.next());
+    }
+    return static_cast<std::size_t>(o - begin);
+}
+
 } // namespace
 
+ChineseVariantMap::ChineseVariantMap(const std::string& configFile)
+    : handle_(openccApi() ? openccApi()->open(configFile.c_str()) : kNotLoaded) {}
+
+ChineseVariantMap::~ChineseVariantMap() {
+    if (loaded()) openccApi()->close(handle_);
+}
+
+bool ChineseVariantMap::loaded() const { return handle_ != kNotLoaded && handle_ != nullptr; }
+
 Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
-    const codepage::Cp936Decoding* decoding = codepage::cp936Decoding();
-    if (!decoding) return Text(std::string(text.size(), ' '));
-    ByteStorage mapped;
-    std::vector<char32_t> from, to;
-    std::string utf8;
-    for (std::string_view rest = text.view(); !rest.empty();) {
+    const codepage::Cp936Encoding* encoding = codepage::cp936Encoding();
+    if (!encoding || !codepage::cp936Decoding()) return Text(std::string(text.size(), ' '));
+    const std::size_t length = text.size();
+    ByteStorage out;
+    out.room(length);
+    std::string utf8, bytes;
+    for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
         const std::string_view stretch = nextStretch(rest);
         rest.remove_prefix(stretch.size());
-        from.clear();
-        const auto* begin = reinterpret_cast<const utf::Byte*>(stretch.data());
-        struct {
-            std::vector<char32_t>& from;
-            void ascii(const utf::Byte*& p, const utf::Byte* end) {
-                while (p < end && *p < 0x80) from.push_back(*p++);
-            }
-            void unit(char16_t u) { from.push_back(u); }
-        } sink{from};
-        codepage::decodeCp936(*decoding, begin, begin + stretch.size(), sink);
-        const std::vector<char32_t>* out = &from;
-        if (loaded()) {
-            utf8.resize(from.size() * 3);
-            auto* o = reinterpret_cast<utf::Byte*>(utf8.data());
-            for (char32_t c : from) o = utf::putUtf8(o, c);
-            utf8.resize(static_cast<std::size_t>(o - reinterpret_cast<utf::Byte*>(utf8.data())));
-            char* converted = opencc_convert_utf8(handle_, utf8.data(), utf8.size());
-            if (!converted) return mapWhole(text);
-            to = codePointsOfUtf8(converted);
-            opencc_convert_utf8_free(converted);
-            // Characters map one to one in practice; where they do, one whose
-            // counterpart code page 936 lacks keeps its own form. A stretch
-            // that maps otherwise decides for the whole text.
-            if (to.size() != from.size()) return mapWhole(text);
-            for (std::size_t i = 0; i < to.size(); ++i)
-                if (!codepage::cp936Has(to[i])) to[i] = from[i];
-            out = &to;
-        }
-        const std::u16string units(out->begin(), out->end()); // BMP only: code page 936 reads to nothing else
-        const std::string bytes = codepage::encodeCp936(units);
-        if (bytes.empty()) continue;
-        std::memcpy(mapped.room(bytes.size()), bytes.data(), bytes.size());
-        mapped.commit(bytes.size());
-    }
-    return keepLength(std::move(mapped), text.size());
-}
+        utf8.resize(stretch.size() * 3 + utf::kSlack);
+        utf8.resize(codepage::cp936ToUtf8(stretch, utf8.data()));
 
-// The text mapped in one piece, as OpenCC maps it.
-Text ChineseVariantMap::mapWhole(const Text& text) const {
-    const std::string mapped = codepage::encodeCp936(map(codepage::decodeCp936(text.view())));
-    return keepLength(ByteStorage(mapped), text.size());
-}
+        // Without dictionaries no character has a known counterpart: the text
+        // stays as the user wrote it rather than turning into blanks.
+        char* converted = loaded() ? openccApi()->convert(handle_, utf8.data(), utf8.size()) : nullptr;
+        const std::string_view to = converted ? std::string_view(converted) : std::string_view(utf8);
+        bytes.resize(to.size() * 2 + utf::kSlack); // no character is shorter in UTF-8 than in code page 936
+        bytes.resize(writeMapped(utf8, to, *encoding, bytes.data()));
+        if (converted) openccApi()->free(converted);
 
-// Spaces fill what a shorter mapping leaves, and a longer one is cut before
-// the first character that would not fit.
-Text ChineseVariantMap::keepLength(ByteStorage mapped, std::size_t length) {
-    mapped.truncate(gbk::prefixLength(mapped.view(), length));
-    if (const std::size_t fill = length - mapped.size()) {
-        std::memset(mapped.room(fill), ' ', fill);
-        mapped.commit(fill);
+        // A longer mapping is cut before the first character that would not fit.
+        const std::size_t fits = gbk::prefixLength(bytes, length - out.size());
+        std::memcpy(out.room(fits), bytes.data(), fits);
+        out.commit(fits);
     }
-    return Text(std::move(mapped));
+    // Spaces fill what a shorter mapping leaves.
+    if (const std::size_t fill = length - out.size()) {
+        std::memset(out.room(fill), ' ', fill);
+        out.commit(fill);
+    }
+    return Text(std::move(out));
 }
 
 const ChineseVariantMap& ChineseVariantMap::simplifiedToTraditional() {

@@ -3,26 +3,29 @@
 // OpenCC chooses by phrase where a character alone is ambiguous (后来 -> 後來,
 // 皇后 -> 皇后). The mapping is kept inside code page 936: a character whose
 // counterpart the code page lacks stays as it is, rather than becoming "?".
+//
+// OpenCC's library is loaded when the first map is made, not with the
+// program: only these two operations need it, and loading it (with the
+// dictionary reader it brings) would cost every other run of the command line.
 #pragma once
 
 #include "textconv/text.h"
 
 #include <string>
-#include <string_view>
 
 namespace textconv {
 
 class ChineseVariantMap {
 public:
     // Loads the OpenCC configuration and its dictionaries; a configuration
-    // that cannot be loaded leaves a map that changes nothing.
+    // (or an OpenCC library) that cannot be loaded leaves a map that changes
+    // nothing.
     explicit ChineseVariantMap(const std::string& configFile);
     ~ChineseVariantMap();
     ChineseVariantMap(const ChineseVariantMap&) = delete;
     ChineseVariantMap& operator=(const ChineseVariantMap&) = delete;
 
     bool loaded() const;
-    std::u16string map(std::u16string_view text) const;
     // Maps code page 936 text and keeps its byte length: spaces fill what a
     // shorter mapping leaves, and a longer one is cut before the first
     // character that would not fit.
@@ -35,9 +38,6 @@ public:
     static const ChineseVariantMap& traditionalToSimplified();
 
 private:
-    Text mapWhole(const Text& text) const;
-    static Text keepLength(ByteStorage mapped, std::size_t length);
-
     void* handle_; // opencc_t, kept out of this header
 };
 

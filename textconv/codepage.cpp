@@ -43,17 +43,6 @@ const std::bitset<0x10000>& bmpMarks() {
     return marks;
 }
 
-// The bytes of one code point; the table's value is one byte below 0x100,
-// else two. Both bytes are stored either way (the caller's room has slack),
-// so the store does not branch on the length.
-Byte* putCp936(Byte* o, const Cp936Encoding& t, char32_t c) {
-    const unsigned v = c < 0x10000 ? t.bytes[c] : unsigned{'?'};
-    const unsigned two = v > 0xFF;
-    o[0] = static_cast<Byte>(v >> (two * 8));
-    o[1] = static_cast<Byte>(v);
-    return o + 1 + two;
-}
-
 // ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
 
 struct LittleEndianUnits {

@@ -59,6 +59,18 @@ void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* en
     }
 }
 
+// Writes the bytes of one code point at o and returns their end; the
+// table's value is one byte below 0x100, else two. Both bytes are stored
+// either way (the caller's room has one byte of slack), so the store does not
+// branch on the length.
+inline utf::Byte* putCp936(utf::Byte* o, const Cp936Encoding& t, char32_t c) {
+    const unsigned v = c < 0x10000 ? t.bytes[c] : unsigned{'?'};
+    const unsigned two = v > 0xFF;
+    o[0] = static_cast<utf::Byte>(v >> (two * 8));
+    o[1] = static_cast<utf::Byte>(v);
+    return o + 1 + two;
+}
+
 // Both directions read 0x00..0x7F as themselves, so the loops copy runs of
 // ASCII whole. Null when ICU's data lacks the table (or it broke that rule);
 // every conversion then gives nothing.
