@@ -6,96 +6,100 @@
 #include <unicode/utf16.h>
 
 #include <memory>
-#include <vector>
+#include <mutex>
 
 namespace textconv::codepage {
 namespace {
 
-using Units = std::vector<UChar>;
+// ---- decoding ----
 
-// Decodes `bytes` in one call.
-bool toUnicode(UConverter* c, const std::vector<char>& bytes, Units& units) {
-    units.assign(bytes.size() + 1, 0);
+// Decodes `bytes` in one call into `units`; the number of units, or -1.
+int32_t toUnicode(UConverter* c, const char* bytes, std::size_t size, UChar* units, std::size_t room) {
     ucnv_reset(c);
     UErrorCode status = U_ZERO_ERROR;
-    UChar* target = units.data();
-    const char* source = bytes.data();
-    ucnv_toUnicode(c, &target, units.data() + units.size(), &source, bytes.data() + bytes.size(), nullptr, true,
-                   &status);
-    if (U_FAILURE(status)) return false;
-    units.resize(static_cast<std::size_t>(target - units.data()));
+    UChar* target = units;
+    ucnv_toUnicode(c, &target, units + room, &bytes, bytes + size, nullptr, true, &status);
+    return U_FAILURE(status) ? -1 : static_cast<int32_t>(target - units);
+}
+
+// Each byte that may start a pair (a "starter") is read with every byte after
+// it, each pair followed by a zero byte that ends whatever the pair left open.
+// The zero byte reads as U+0000, which no pair gives, so the units fall into
+// one group per pair: [pair, 0] when the two bytes were read as one
+// character, or [lead alone, next byte, 0] when the lead byte stood alone.
+// One call a starter keeps the work in a small buffer.
+bool readRow(UConverter* c, int lead, Cp936Decoding& t) {
+    char bytes[256 * 3];
+    for (int next = 0; next < 256; ++next) {
+        bytes[3 * next] = static_cast<char>(lead);
+        bytes[3 * next + 1] = static_cast<char>(next);
+        bytes[3 * next + 2] = 0;
+    }
+    UChar units[256 * 3];
+    const int32_t n = toUnicode(c, bytes, sizeof bytes, units, std::size(units));
+    if (n < 0) return false;
+    auto at = [&](int32_t i) { return i < n ? units[i] : char16_t{0xFFFF}; };
+    int32_t u = 0;
+    bool firstAlone = true;
+    for (int next = 0; next < 256; ++next) {
+        const char16_t first = at(u);
+        if (first == 0) return false;
+        // [pair, 0], unless the zero is the next byte's own: [lead alone, 00, 0].
+        if (at(u + 1) == 0 && at(u + 2) != 0) {
+            t.pair[Cp936Decoding::pairIndex(lead, next)] = first;
+            u += 2;
+            continue;
+        }
+        if (at(u + 2) != 0) return false;
+        t.pair[Cp936Decoding::pairIndex(lead, next)] = Cp936Decoding::kNoPair;
+        // The table keeps one unit for a lead byte standing alone.
+        if (firstAlone) t.single[lead] = first;
+        if (first != t.single[lead]) return false;
+        firstAlone = false;
+        u += 3;
+    }
+    return u == n;
+}
+
+// Every byte that starts no pair, each followed by a zero byte, in one call.
+bool readSingles(UConverter* c, const UBool (&starters)[256], Cp936Decoding& t) {
+    char bytes[256 * 2];
+    std::size_t size = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (starters[b]) continue;
+        bytes[size++] = static_cast<char>(b);
+        bytes[size++] = 0;
+    }
+    UChar units[256 * 2];
+    const int32_t n = toUnicode(c, bytes, size, units, std::size(units));
+    if (n != static_cast<int32_t>(size)) return false;
+    int32_t u = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (starters[b]) continue;
+        if (units[u + 1] != 0) return false;
+        t.single[b] = units[u];
+        u += 2;
+    }
     return true;
 }
 
-// One call reads every byte that may start a pair (a "starter") with every
-// byte after it, each pair followed by a zero byte that ends whatever the
-// pair left open, and every other byte before a zero byte too. The zero byte
-// reads as U+0000, which no pair gives, so the units fall into one group per
-// pair: [pair, 0] when the two bytes were read as one character, or
-// [lead alone, next byte, 0] when the lead byte stood alone. A last starter
-// alone at the very end shows that a lead byte the input ends on reads as one
-// that another byte refused to follow.
 std::unique_ptr<Cp936Decoding> readDecoding(UConverter* c) {
     auto t = std::make_unique<Cp936Decoding>();
     UBool starters[256];
     UErrorCode status = U_ZERO_ERROR;
     ucnv_getStarters(c, starters, &status);
-    if (U_FAILURE(status)) return nullptr;
-
-    std::vector<char> bytes;
-    bytes.reserve(128 * 256 * 3 + 256 * 2 + 1);
+    if (U_FAILURE(status) || !readSingles(c, starters, *t)) return nullptr;
     int lastStarter = -1;
     for (int b = 0; b < 256; ++b) {
-        t->lead[b] = starters[b];
-        if (!starters[b]) {
-            bytes.push_back(static_cast<char>(b));
-            bytes.push_back(0);
-            continue;
-        }
-        if (b < 0x80) return nullptr; // the pair table has no row for it
+        if (!starters[b]) continue;
+        if (b < 0x80 || !readRow(c, b, *t)) return nullptr; // the pair table has no row below 0x80
         lastStarter = b;
-        for (int next = 0; next < 256; ++next) {
-            bytes.push_back(static_cast<char>(b));
-            bytes.push_back(static_cast<char>(next));
-            bytes.push_back(0);
-        }
     }
-    if (lastStarter >= 0) bytes.push_back(static_cast<char>(lastStarter));
-    Units units;
-    if (!toUnicode(c, bytes, units)) return nullptr;
-
-    std::size_t u = 0;
-    auto at = [&](std::size_t i) { return i < units.size() ? units[i] : char16_t{0xFFFF}; };
-    for (int b = 0; b < 256; ++b) {
-        if (!starters[b]) {
-            if (at(u + 1) != 0) return nullptr;
-            t->single[b] = at(u);
-            u += 2;
-            continue;
-        }
-        bool firstAlone = true;
-        for (int next = 0; next < 256; ++next) {
-            const char16_t first = at(u);
-            if (first == 0) return nullptr;
-            const bool pair = at(u + 1) == 0 && (u + 2 == units.size() || at(u + 2) != 0);
-            if (pair) {
-                t->pair[Cp936Decoding::pairIndex(b, next)] = first;
-                u += 2;
-                continue;
-            }
-            if (at(u + 2) != 0) return nullptr;
-            t->pair[Cp936Decoding::pairIndex(b, next)] = Cp936Decoding::kNoPair;
-            // The table keeps one unit for a lead byte standing alone.
-            if (firstAlone) t->single[b] = first;
-            if (first != t->single[b]) return nullptr;
-            firstAlone = false;
-            u += 3;
-        }
-    }
+    // A lead byte the input ends on reads as one that another byte refused to follow.
     if (lastStarter >= 0) {
-        if (u + 1 != units.size() || units[u] != t->single[lastStarter]) return nullptr;
-    } else if (u != units.size()) {
-        return nullptr;
+        const char last = static_cast<char>(lastStarter);
+        UChar unit[2];
+        if (toUnicode(c, &last, 1, unit, 2) != 1 || unit[0] != t->single[lastStarter]) return nullptr;
     }
 
     // The loops that read the table write each unit as a character of its own.
@@ -103,57 +107,8 @@ std::unique_ptr<Cp936Decoding> readDecoding(UConverter* c) {
         if (U16_IS_SURROGATE(unit)) return nullptr;
     for (char16_t unit : t->pair)
         if (U16_IS_SURROGATE(unit)) return nullptr;
-
     for (int b = 0; b < 0x80; ++b)
-        if (t->lead[b] || t->single[b] != b) return nullptr;
-    return t;
-}
-
-// Code points outside ICU's set of mappable ones (round trip or fallback)
-// take the substitute; the set's BMP members are encoded in one call.
-std::unique_ptr<Cp936Encoding> readEncoding(UConverter* c) {
-    auto t = std::make_unique<Cp936Encoding>();
-    t->bytes.fill('?');
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<USet, decltype(&uset_close)> mappable(uset_openEmpty(), &uset_close);
-    ucnv_getUnicodeSet(c, mappable.get(), UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
-    if (U_FAILURE(status)) return nullptr;
-
-    std::vector<UChar> units;
-    for (int32_t i = 0, n = uset_getItemCount(mappable.get()); i < n; ++i) {
-        UChar32 first, last;
-        uset_getItem(mappable.get(), i, &first, &last, nullptr, 0, &status);
-        if (U_FAILURE(status)) return nullptr;
-        for (UChar32 cp = first; cp <= last && cp < 0x10000; ++cp)
-            if (!U_IS_SURROGATE(cp)) units.push_back(static_cast<UChar>(cp));
-    }
-    std::vector<char> bytes(units.size() * 4 + 4);
-    std::vector<int32_t> offsets(bytes.size(), -1);
-    ucnv_reset(c);
-    char* target = bytes.data();
-    const UChar* source = units.data();
-    ucnv_fromUnicode(c, &target, bytes.data() + bytes.size(), &source, units.data() + units.size(),
-                     offsets.data(), true, &status);
-    if (U_FAILURE(status)) return nullptr;
-    const auto written = static_cast<std::size_t>(target - bytes.data());
-
-    for (std::size_t i = 0; i < written;) {
-        std::size_t n = 1;
-        while (i + n < written && offsets[i + n] == offsets[i]) ++n;
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        std::uint16_t value;
-        if (n == 1) {
-            value = b0;
-        } else if (n == 2 && b0 != 0) {
-            value = static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[i + 1]));
-        } else {
-            return nullptr; // longer sequences have no place in the table
-        }
-        t->bytes[units[static_cast<std::size_t>(offsets[i])]] = value;
-        i += n;
-    }
-    for (unsigned cp = 0; cp < 0x80; ++cp)
-        if (t->bytes[cp] != cp) return nullptr;
+        if (t->single[b] != b) return nullptr;
     return t;
 }
 
@@ -167,10 +122,81 @@ const Cp936Decoding* cp936Decoding() {
     return table.get();
 }
 
+// ---- encoding ----
+
+struct Cp936Encoding::Reader {
+    std::mutex lock;
+    icuconv::ConverterPtr converter = icuconv::openCp936();
+};
+
+namespace {
+
+// The bytes ICU writes for the 256 code points of a page, in one call; every
+// character the code page lacks gets "?" (icuconv::openCp936()). False when
+// ICU fails or writes more than two bytes for one code point.
+bool readPageBytes(UConverter* c, unsigned page, std::uint16_t (&values)[256]) {
+    UChar units[256];
+    for (unsigned i = 0; i < 256; ++i) units[i] = static_cast<UChar>(page << 8 | i);
+    char bytes[256 * 4];
+    int32_t offsets[256 * 4];
+    ucnv_reset(c);
+    UErrorCode status = U_ZERO_ERROR;
+    char* target = bytes;
+    const UChar* source = units;
+    ucnv_fromUnicode(c, &target, bytes + sizeof bytes, &source, units + 256, offsets, true, &status);
+    if (U_FAILURE(status)) return false;
+    const auto written = static_cast<std::size_t>(target - bytes);
+    for (std::uint16_t& v : values) v = 0;
+    for (std::size_t i = 0; i < written;) {
+        std::size_t n = 1;
+        while (i + n < written && offsets[i + n] == offsets[i]) ++n;
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (offsets[i] < 0 || offsets[i] >= 256) return false;
+        if (n == 1) {
+            values[offsets[i]] = b0;
+        } else if (n == 2 && b0 != 0) {
+            values[offsets[i]] = static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[i + 1]));
+        } else {
+            return false; // longer sequences have no place in the table
+        }
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+Cp936Encoding::Cp936Encoding() : reader_(std::make_unique<Reader>()) {}
+Cp936Encoding::~Cp936Encoding() = default;
+
+std::uint16_t Cp936Encoding::readPage(char32_t c) const {
+    const std::lock_guard<std::mutex> guard(reader_->lock);
+    const unsigned page = c >> 8;
+    std::uint16_t values[256];
+    // Surrogates are no characters; a page ICU cannot read is one whose
+    // characters the code page lacks.
+    const bool surrogates = page >= 0xD8 && page <= 0xDF;
+    if (surrogates || !reader_->converter || !readPageBytes(reader_->converter.get(), page, values))
+        for (std::uint16_t& v : values) v = '?';
+    for (unsigned i = 0; i < 256; ++i) {
+        std::uint16_t& entry = bytes_[page << 8 | i];
+        // Another thread read the page first: its values stand.
+        if (__atomic_load_n(&entry, __ATOMIC_RELAXED) == 0 && (page != 0 || i != 0))
+            __atomic_store_n(&entry, values[i], __ATOMIC_RELAXED);
+    }
+    return bytes_[c];
+}
+
 const Cp936Encoding* cp936Encoding() {
     static const std::unique_ptr<Cp936Encoding> table = [] {
-        icuconv::ConverterPtr c = icuconv::openCp936();
-        return c ? readEncoding(c.get()) : nullptr;
+        auto t = std::make_unique<Cp936Encoding>();
+        if (!t->reader_->converter) return std::unique_ptr<Cp936Encoding>();
+        std::uint16_t page0[256];
+        if (!readPageBytes(t->reader_->converter.get(), 0, page0)) return std::unique_ptr<Cp936Encoding>();
+        for (unsigned cp = 0; cp < 0x80; ++cp)
+            if (page0[cp] != cp) return std::unique_ptr<Cp936Encoding>();
+        for (unsigned cp = 0; cp < 256; ++cp) t->bytes_[cp] = page0[cp];
+        return t;
     }();
     return table.get();
 }

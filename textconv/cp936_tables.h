@@ -1,8 +1,8 @@
-// Code page 936 as lookup tables, read once, at first use, from ICU's own
-// converter (icu::openCp936()): the tables are ICU's mapping with this
-// program's replacement rules, so they cannot drift from it, and a test holds
-// every entry against ICU. The two directions load separately, so an
-// operation pays only for the one it uses.
+// Code page 936 as lookup tables, read at first use from ICU's own converter
+// (icu::openCp936()): the tables are ICU's mapping with this program's
+// replacement rules, so they cannot drift from it, and a test holds every
+// entry against ICU. The two directions load separately, so an operation pays
+// only for the one it uses.
 #pragma once
 
 #include "textconv/utf_bytes.h"
@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 
 namespace textconv::codepage {
 
@@ -25,17 +26,55 @@ struct Cp936Decoding {
     // What a lead byte and the byte after it give, indexed pairIndex(lead,
     // next); kNoPair where the next byte cannot follow the lead.
     std::array<char16_t, 128 * 256> pair{};
-    std::array<bool, 256> lead{};
 
     static constexpr unsigned pairIndex(unsigned lead, unsigned next) { return (lead & 0x7F) << 8 | next; }
 };
 
-struct Cp936Encoding {
-    // Per BMP code point, its bytes: one byte when the value is below 0x100,
-    // else two, the first in the high byte. "?" for a character the code page
-    // lacks, surrogates included. Supplementary characters are all lacking.
-    std::array<std::uint16_t, 0x10000> bytes{};
+// Per BMP code point, its bytes: one byte when the value is below 0x100, else
+// two, the first in the high byte. "?" for a character the code page lacks,
+// surrogates included. Supplementary characters are all lacking.
+//
+// The table is read from ICU a page of 256 code points at a time, when a
+// character of the page is first written: a text touches few pages, and
+// reading all of them would cost more than converting most texts.
+class Cp936Encoding {
+public:
+    Cp936Encoding();
+    ~Cp936Encoding();
+    Cp936Encoding(const Cp936Encoding&) = delete;
+    Cp936Encoding& operator=(const Cp936Encoding&) = delete;
+
+    std::uint16_t operator[](char32_t c) const {
+        if (c >= 0x10000) return '?';
+        // 0 marks a page not read yet; only U+0000 has the value 0, in page 0,
+        // which is read at once. Each entry changes once, from 0 to its value,
+        // so a relaxed atomic read sees either.
+        const std::uint16_t v = __atomic_load_n(&bytes_[c], __ATOMIC_RELAXED);
+        if (v == 0 && c != 0) [[unlikely]]
+            return readPage(c);
+        return v;
+    }
+
+private:
+    friend const Cp936Encoding* cp936Encoding();
+    // Reads the page of c, unless another thread just did, and gives c's bytes.
+    std::uint16_t readPage(char32_t c) const;
+
+    mutable std::array<std::uint16_t, 0x10000> bytes_{};
+    struct Reader;
+    std::unique_ptr<Reader> reader_; // the ICU converter, and the lock around it
 };
+
+// Writes the bytes of one code point at o and returns their end. Both bytes
+// are stored either way (the caller's room has one byte of slack), so the
+// store does not branch on the length.
+inline utf::Byte* putCp936(utf::Byte* o, const Cp936Encoding& t, char32_t c) {
+    const unsigned v = t[c];
+    const unsigned two = v > 0xFF;
+    o[0] = static_cast<utf::Byte>(v >> (two * 8));
+    o[1] = static_cast<utf::Byte>(v);
+    return o + 1 + two;
+}
 
 // Decodes code page 936 from p to end into `sink`: each run of ASCII goes to
 // sink.ascii(p, end), which moves p past it (the table reads those bytes as
@@ -57,18 +96,6 @@ void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* en
         }
         sink.unit(u);
     }
-}
-
-// Writes the bytes of one code point at o and returns their end; the
-// table's value is one byte below 0x100, else two. Both bytes are stored
-// either way (the caller's room has one byte of slack), so the store does not
-// branch on the length.
-inline utf::Byte* putCp936(utf::Byte* o, const Cp936Encoding& t, char32_t c) {
-    const unsigned v = c < 0x10000 ? t.bytes[c] : unsigned{'?'};
-    const unsigned two = v > 0xFF;
-    o[0] = static_cast<utf::Byte>(v >> (two * 8));
-    o[1] = static_cast<utf::Byte>(v);
-    return o + 1 + two;
 }
 
 // Both directions read 0x00..0x7F as themselves, so the loops copy runs of
