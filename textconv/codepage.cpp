@@ -25,24 +25,6 @@ const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s
 Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
 std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
 
-// Combining marks of the BMP, for the composite check.
-const std::bitset<0x10000>& bmpMarks() {
-    static const std::bitset<0x10000> marks = [] {
-        std::bitset<0x10000> bits;
-        u_enumCharTypes(
-            [](const void* context, UChar32 start, UChar32 limit, UCharCategory type) -> UBool {
-                if (U_MASK(type) & U_GC_M_MASK) {
-                    auto& set = *static_cast<std::bitset<0x10000>*>(const_cast<void*>(context));
-                    for (UChar32 c = start; c < limit && c < 0x10000; ++c) set.set(static_cast<std::size_t>(c));
-                }
-                return true;
-            },
-            &bits);
-        return bits;
-    }();
-    return marks;
-}
-
 // ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
 
 struct LittleEndianUnits {
@@ -206,8 +188,7 @@ std::size_t utf16leUtf8Length(std::string_view data) {
 }
 
 Cp936Writer::Cp936Writer(char* out, Marks marks)
-    : table_(cp936Encoding()), bmpMarks_(marks == Marks::Compose ? &codepage::bmpMarks() : nullptr),
-      begin_(bytesOf(out)), out_(begin_) {}
+    : table_(cp936Encoding()), compose_(marks == Marks::Compose), begin_(bytesOf(out)), out_(begin_) {}
 
 namespace {
 
@@ -236,18 +217,27 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
     return {putCp936(at.o, table, mark), at.baseStart, kNoBase};
 }
 
-bool isMark(const std::bitset<0x10000>* bmpMarks, char32_t c) {
-    if (!bmpMarks) return false;
-    return c < 0x10000 ? (*bmpMarks)[c] : (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+// A character whose entry is not plain bytes: a mark joins the character
+// before it, anything else is written as it is.
+[[gnu::noinline]] Cursor putSpecial(Cursor at, const Cp936Encoding& table, bool compose, char32_t c) {
+    if (compose && table.isMark(c)) return putMark(at, table, c);
+    return {putCp936Bytes(at.o, table.bytes(c)), at.o, c};
 }
 
-// One code point, ASCII or not, through the same steps: text that mixes the
-// two takes no turns the processor could guess wrong.
-[[gnu::always_inline]] inline Cursor put(Cursor at, const Cp936Encoding& table, const std::bitset<0x10000>* bmpMarks,
-                                         char32_t c) {
-    if (isMark(bmpMarks, c)) [[unlikely]]
-        return putMark(at, table, c);
-    return {putCp936(at.o, table, c), at.o, c};
+// One code point. Chinese takes the first branch, and other plain
+// characters the second; marks, and pages not read yet, leave the loop.
+[[gnu::always_inline]] inline Cursor put(Cursor at, const Cp936Encoding& table, bool compose, char32_t c) {
+    const std::uint16_t e = table.entry(c);
+    if (Cp936Encoding::twoBytes(e)) {
+        at.o[0] = static_cast<Byte>(e >> 8);
+        at.o[1] = static_cast<Byte>(e);
+        return {at.o + 2, at.o, c};
+    }
+    if (Cp936Encoding::oneByte(e)) {
+        at.o[0] = static_cast<Byte>(e);
+        return {at.o + 1, at.o, c};
+    }
+    return putSpecial(at, table, compose, c);
 }
 
 } // namespace
@@ -262,7 +252,7 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
     const Byte* stop = last ? end : s + std::max<std::ptrdiff_t>(0, end - s - 3);
     // Locals: the bytes written could alias the members as far as the compiler knows.
     const Cp936Encoding& table = *table_;
-    const std::bitset<0x10000>* const marks = bmpMarks_;
+    const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
     while (p < stop) {
         if (*p < 0x80) {
@@ -281,7 +271,7 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
             p = s + i;
             c = static_cast<char32_t>(u);
         }
-        at = put(at, table, marks, c);
+        at = put(at, table, compose, c);
     }
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
     return distance(s, p);
@@ -292,7 +282,7 @@ void Cp936Writer::putUtf16le(std::string_view data) {
     const Byte* p = bytesOf(data);
     const Byte* end = p + data.size() / 2 * 2;
     const Cp936Encoding& table = *table_;
-    const std::bitset<0x10000>* const marks = bmpMarks_;
+    const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
     while (p < end) {
         char32_t c = utf::utf16leAt(p);
@@ -305,7 +295,7 @@ void Cp936Writer::putUtf16le(std::string_view data) {
                 p += 2;
             }
         }
-        at = put(at, table, marks, c);
+        at = put(at, table, compose, c);
     }
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
 }

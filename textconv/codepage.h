@@ -70,7 +70,7 @@ public:
 
 private:
     const Cp936Encoding* table_;           // null: nothing is written
-    const std::bitset<0x10000>* bmpMarks_; // combining marks; null: marks are not composed
+    bool compose_;
     utf::Byte* begin_;
     utf::Byte* out_;
     utf::Byte* baseStart_ = nullptr; // where the character that marks may join begins

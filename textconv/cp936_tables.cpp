@@ -2,6 +2,7 @@
 
 #include "textconv/icu_converters.h"
 
+#include <unicode/uchar.h>
 #include <unicode/uset.h>
 #include <unicode/utf16.h>
 
@@ -146,18 +147,18 @@ bool readPageBytes(UConverter* c, unsigned page, std::uint16_t (&values)[256]) {
     ucnv_fromUnicode(c, &target, bytes + sizeof bytes, &source, units + 256, offsets, true, &status);
     if (U_FAILURE(status)) return false;
     const auto written = static_cast<std::size_t>(target - bytes);
-    for (std::uint16_t& v : values) v = 0;
+    for (std::uint16_t& v : values) v = '?';
     for (std::size_t i = 0; i < written;) {
         std::size_t n = 1;
         while (i + n < written && offsets[i + n] == offsets[i]) ++n;
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (offsets[i] < 0 || offsets[i] >= 256) return false;
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (n == 1) {
             values[offsets[i]] = b0;
-        } else if (n == 2 && b0 != 0) {
+        } else if (n == 2 && b0 >= 0x80) { // a lead byte: the loops tell two bytes by it
             values[offsets[i]] = static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[i + 1]));
         } else {
-            return false; // longer sequences have no place in the table
+            return false; // other sequences have no place in the table
         }
         i += n;
     }
@@ -169,22 +170,47 @@ bool readPageBytes(UConverter* c, unsigned page, std::uint16_t (&values)[256]) {
 Cp936Encoding::Cp936Encoding() : reader_(std::make_unique<Reader>()) {}
 Cp936Encoding::~Cp936Encoding() = default;
 
-std::uint16_t Cp936Encoding::readPage(char32_t c) const {
+void Cp936Encoding::readPage(unsigned page) const {
     const std::lock_guard<std::mutex> guard(reader_->lock);
-    const unsigned page = c >> 8;
+    if (__atomic_load_n(&entries_[page << 8 | 1], __ATOMIC_ACQUIRE) != kNotRead) return; // another thread read it
     std::uint16_t values[256];
     // Surrogates are no characters; a page ICU cannot read is one whose
     // characters the code page lacks.
     const bool surrogates = page >= 0xD8 && page <= 0xDF;
     if (surrogates || !reader_->converter || !readPageBytes(reader_->converter.get(), page, values))
         for (std::uint16_t& v : values) v = '?';
-    for (unsigned i = 0; i < 256; ++i) {
-        std::uint16_t& entry = bytes_[page << 8 | i];
-        // Another thread read the page first: its values stand.
-        if (__atomic_load_n(&entry, __ATOMIC_RELAXED) == 0 && (page != 0 || i != 0))
-            __atomic_store_n(&entry, values[i], __ATOMIC_RELAXED);
+    // Entry 1 goes last: it tells the page is read.
+    for (unsigned k = 256; k-- > 0;) {
+        const unsigned i = (k + 2) % 256; // 2, 3, ..., 255, 0, 1
+        const unsigned c = page << 8 | i;
+        if (c == 0) continue; // U+0000 keeps the entry it shares with "not read"
+        std::uint16_t entry = values[i];
+        if (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) {
+            __atomic_store_n(&markBytes_[c], values[i], __ATOMIC_RELAXED);
+            entry = kMark;
+        }
+        __atomic_store_n(&entries_[c], entry, __ATOMIC_RELEASE);
     }
-    return bytes_[c];
+}
+
+std::uint16_t Cp936Encoding::readEntry(char32_t c) const {
+    std::uint16_t e = __atomic_load_n(&entries_[c], __ATOMIC_ACQUIRE);
+    if (e == kNotRead && c != 0) {
+        readPage(c >> 8);
+        e = __atomic_load_n(&entries_[c], __ATOMIC_ACQUIRE);
+    }
+    return e;
+}
+
+std::uint16_t Cp936Encoding::bytes(char32_t c) const {
+    if (c >= 0x10000) return '?';
+    const std::uint16_t e = readEntry(c);
+    return e == kMark ? __atomic_load_n(&markBytes_[c], __ATOMIC_RELAXED) : e;
+}
+
+bool Cp936Encoding::isMark(char32_t c) const {
+    if (c >= 0x10000) return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+    return readEntry(c) == kMark;
 }
 
 const Cp936Encoding* cp936Encoding() {
@@ -195,7 +221,6 @@ const Cp936Encoding* cp936Encoding() {
         if (!readPageBytes(t->reader_->converter.get(), 0, page0)) return std::unique_ptr<Cp936Encoding>();
         for (unsigned cp = 0; cp < 0x80; ++cp)
             if (page0[cp] != cp) return std::unique_ptr<Cp936Encoding>();
-        for (unsigned cp = 0; cp < 256; ++cp) t->bytes_[cp] = page0[cp];
         return t;
     }();
     return table.get();

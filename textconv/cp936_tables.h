@@ -30,9 +30,10 @@ struct Cp936Decoding {
     static constexpr unsigned pairIndex(unsigned lead, unsigned next) { return (lead & 0x7F) << 8 | next; }
 };
 
-// Per BMP code point, its bytes: one byte when the value is below 0x100, else
-// two, the first in the high byte. "?" for a character the code page lacks,
-// surrogates included. Supplementary characters are all lacking.
+// Per code point, its bytes in code page 936 as one value: one byte when the
+// value is below 0x100, else two, the first in the high byte. "?" for a
+// character the code page lacks, surrogates and supplementary characters
+// included.
 //
 // The table is read from ICU a page of 256 code points at a time, when a
 // character of the page is first written: a text touches few pages, and
@@ -44,36 +45,64 @@ public:
     Cp936Encoding(const Cp936Encoding&) = delete;
     Cp936Encoding& operator=(const Cp936Encoding&) = delete;
 
-    std::uint16_t operator[](char32_t c) const {
-        if (c >= 0x10000) return '?';
-        // 0 marks a page not read yet; only U+0000 has the value 0, in page 0,
-        // which is read at once. Each entry changes once, from 0 to its value,
-        // so a relaxed atomic read sees either.
-        const std::uint16_t v = __atomic_load_n(&bytes_[c], __ATOMIC_RELAXED);
-        if (v == 0 && c != 0) [[unlikely]]
-            return readPage(c);
-        return v;
+    // The table's entry for c, which the loops read first: its bytes when
+    // they need no more thought (twoBytes, oneByte), else a mark that sends
+    // the loop to bytes() and isMark(): a page not read yet, U+0000, a
+    // combining mark, a supplementary character. Each entry changes once,
+    // from "not read" to its value, so a relaxed atomic read sees either.
+    std::uint16_t entry(char32_t c) const {
+        return c < 0x10000 ? __atomic_load_n(&entries_[c], __ATOMIC_RELAXED) : std::uint16_t{kNotRead};
     }
+    static bool twoBytes(std::uint16_t e) { return e >= 0x8000; } // the lead byte is 0x80 or above
+    static bool oneByte(std::uint16_t e) { return e - 1u < 0xFFu; }
+
+    // The bytes of c, reading its page first when need be.
+    std::uint16_t bytes(char32_t c) const;
+    // Whether c is a combining mark (a composite check joins it to the
+    // character before it).
+    bool isMark(char32_t c) const;
 
 private:
     friend const Cp936Encoding* cp936Encoding();
-    // Reads the page of c, unless another thread just did, and gives c's bytes.
-    std::uint16_t readPage(char32_t c) const;
+    static constexpr std::uint16_t kNotRead = 0; // and U+0000, whose byte is 0
+    static constexpr std::uint16_t kMark = 0x100;  // the bytes are in markBytes_
 
-    mutable std::array<std::uint16_t, 0x10000> bytes_{};
+    // The entry of c once its page is read.
+    std::uint16_t readEntry(char32_t c) const;
+    void readPage(unsigned page) const;
+
+    mutable std::array<std::uint16_t, 0x10000> entries_{};
+    mutable std::array<std::uint16_t, 0x10000> markBytes_{}; // untouched but for pages with marks
     struct Reader;
     std::unique_ptr<Reader> reader_; // the ICU converter, and the lock around it
 };
 
-// Writes the bytes of one code point at o and returns their end. Both bytes
-// are stored either way (the caller's room has one byte of slack), so the
-// store does not branch on the length.
+inline utf::Byte* putCp936Bytes(utf::Byte* o, unsigned v) {
+    if (v > 0xFF) {
+        o[0] = static_cast<utf::Byte>(v >> 8);
+        o[1] = static_cast<utf::Byte>(v);
+        return o + 2;
+    }
+    *o = static_cast<utf::Byte>(v);
+    return o + 1;
+}
+
+// Writes the bytes of one code point at o and returns their end. Branches,
+// not arithmetic, pick the length: in a run of Chinese every character takes
+// two bytes, so the branch is foreseen, and the next character's place does
+// not wait for this one's table entry.
 inline utf::Byte* putCp936(utf::Byte* o, const Cp936Encoding& t, char32_t c) {
-    const unsigned v = t[c];
-    const unsigned two = v > 0xFF;
-    o[0] = static_cast<utf::Byte>(v >> (two * 8));
-    o[1] = static_cast<utf::Byte>(v);
-    return o + 1 + two;
+    const std::uint16_t e = t.entry(c);
+    if (Cp936Encoding::twoBytes(e)) {
+        o[0] = static_cast<utf::Byte>(e >> 8);
+        o[1] = static_cast<utf::Byte>(e);
+        return o + 2;
+    }
+    if (Cp936Encoding::oneByte(e)) {
+        *o = static_cast<utf::Byte>(e);
+        return o + 1;
+    }
+    return putCp936Bytes(o, t.bytes(c));
 }
 
 // Decodes code page 936 from p to end into `sink`: each run of ASCII goes to
