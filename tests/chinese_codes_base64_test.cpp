@@ -133,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         // ...and full-width spaces after the spaces: A1 20 A1 becomes A1 A1 and goes.
         DecodeCase{"space_inside_full_width", hexText("54 A1 20 A1 57"), "4D 60 00", Text("TW")},
         DecodeCase{"crlf_one_pass", Text("TWFu\r\r\n\n"), "4D 61", Text("TWFu\r\n")},
-        DecodeCase{"chinese_character", gbk("中"), "", gbk("中")}),
+        DecodeCase{"chinese_character", gbk("中"), "", gbk("中")},
+        // Longer texts are searched for blanks sixteen bytes at a time.
+        DecodeCase{"space_in_a_long_text", Text("TWFuTWFuTW FuTWFuTWFu"), "4D 61 6E 4D 61 6E 4D 61 6E 4D 61 6E 4D 61 6E",
+                   Text("TWFuTWFuTWFuTWFuTWFu")},
+        DecodeCase{"full_width_space_in_a_long_text", gbk("TWFuTWFu　TWFuTWFuTWFu"),
+                   "4D 61 6E 4D 61 6E 4D 61 6E 4D 61 6E 4D 61 6E", Text("TWFuTWFuTWFuTWFuTWFu")}),
     testsupport::caseName);
 
 TEST(Base64RoundTrip, DecodeGivesBackTheBytesBeforePadding) {

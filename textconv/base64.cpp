@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textconv {
 namespace {
@@ -65,6 +70,16 @@ bool hasByte(std::uint64_t w, Byte b) {
 bool mayHoldBlanks(std::string_view s) {
     const auto* p = reinterpret_cast<const Byte*>(s.data());
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), wide = _mm_set1_epi8(static_cast<char>(0xA1)),
+                  cr = _mm_set1_epi8('\r');
+    for (; s.size() - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, wide)),
+                                          _mm_cmpeq_epi8(v, cr));
+        if (_mm_movemask_epi8(hits) != 0) return true;
+    }
+#endif
     for (; s.size() - i >= 8; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
@@ -119,21 +134,44 @@ public:
             // Whole groups of alphabet characters, the common case.
             const std::size_t fastStart = g;
             const std::size_t wholeEnd = std::min(end, length_ / 4);
+            // Two groups a round, one test for both; each group's three bytes
+            // go out as four (the fourth is zero, and the next store covers
+            // it), so the output has one byte of room past its end.
+            for (; wholeEnd - g >= 2; g += 2) {
+                const std::uint32_t x = shares(s_ + 4 * g), y = shares(s_ + 4 * g + 4);
+                if ((x | y) & kOutside) break;
+                put(out_ + 3 * g, x);
+                put(out_ + 3 * g + 3, y);
+            }
             for (; g < wholeEnd; ++g) {
-                const Byte* in = s_ + 4 * g;
-                const std::uint32_t x =
-                    kShares[0][in[0]] | kShares[1][in[1]] | kShares[2][in[2]] | kShares[3][in[3]];
+                const std::uint32_t x = shares(s_ + 4 * g);
                 if (x & kOutside) break;
-                Byte* o = out_ + 3 * g;
-                o[0] = static_cast<Byte>(x);
-                o[1] = static_cast<Byte>(x >> 8);
-                o[2] = static_cast<Byte>(x >> 16);
+                put(out_ + 3 * g, x);
             }
             if (g > fastStart) {
                 stoppedAt_ = 0;
                 lastFast_ = g - 1;
             }
             if (g < end) slowGroup(g++);
+        }
+    }
+
+    // The four characters' shares of a group's bytes, little-endian: the
+    // first byte lowest.
+    static std::uint32_t shares(const Byte* in) {
+        return kShares[0][in[0]] | kShares[1][in[1]] | kShares[2][in[2]] | kShares[3][in[3]];
+    }
+
+    // A group's three bytes and a fourth, zero byte: one store where the
+    // processor's byte order allows.
+    static void put(Byte* o, std::uint32_t x) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(o, &x, 4);
+        } else {
+            o[0] = static_cast<Byte>(x);
+            o[1] = static_cast<Byte>(x >> 8);
+            o[2] = static_cast<Byte>(x >> 16);
+            o[3] = 0;
         }
     }
 
@@ -205,7 +243,7 @@ Bytes TextConverter::Base64Decode(Text& text) const {
     const std::string_view s = text.view();
     const std::size_t groups = s.size() / 4 + (s.size() % 4 != 0 ? 1 : 0);
     const InstalledPump pump = installedMessagePump();
-    return Bytes(ByteStorage::written(groups * 3, [&](char* out) {
+    return Bytes(ByteStorage::written(groups * 3 + 1, [&](char* out) { // + 1: see GroupDecoder
         GroupDecoder decoder(s, out);
         if (!pump.pump) {
             decoder.decode(0, groups);
