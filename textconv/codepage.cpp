@@ -167,7 +167,7 @@ std::size_t utf16leToUtf8(std::string_view data, char* out) {
         }
         p += 2;
         if (!U16_IS_SURROGATE(u)) {
-            o = utf::putUtf8NonAscii(o, u);
+            o = utf::putUtf8NonAsciiWide(o, u);
         } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
             o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
             p += 2;
@@ -286,6 +286,12 @@ void Cp936Writer::putUtf16le(std::string_view data) {
     Cursor at{out_, baseStart_, base_};
     while (p < end) {
         char32_t c = utf::utf16leAt(p);
+        if (c < 0x80) {
+            utf::narrowAscii(p, end, at.o);
+            at.baseStart = at.o - 1;
+            at.base = at.o[-1];
+            continue;
+        }
         p += 2;
         // A pair is one character; an unpaired surrogate stays a code point
         // of its own, which the code page lacks.

@@ -40,6 +40,19 @@ inline Byte* putUtf8NonAscii(Byte* o, char16_t u) {
     return o + 2;
 }
 
+// The same, for a loop whose room has slack: a three-byte character goes out
+// as one four-byte store (its fourth byte is overwritten by what follows).
+inline Byte* putUtf8NonAsciiWide(Byte* o, char16_t u) {
+    if (u >= 0x800) {
+        const std::uint32_t v = (0xE0u | u >> 12) | (0x80u | (u >> 6 & 0x3F)) << 8 | (0x80u | (u & 0x3F)) << 16;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(o, &v, 4);
+            return o + 3;
+        }
+    }
+    return putUtf8NonAscii(o, u);
+}
+
 // A code point that is no surrogate.
 inline Byte* putUtf8(Byte* o, char32_t c) {
     if (c < 0x80) {
