@@ -33,24 +33,39 @@ constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
 [[noreturn]] void tooLarge() { throw UsageError("the input is larger than 512 MiB"); }
 
 // A regular file on standard input is mapped, from where standard input
-// stands, and reaches the operation without a copy; nullopt for anything else.
-std::optional<ByteStorage> mapRegularFile(int fd) {
+// stands, and reaches the operation without a copy; nullopt for anything
+// else. With `spare` bytes of room after it (for an operation that grows its
+// operand in place), the mapping is private and writable, and anonymous
+// memory stands after the file: a write changes a copy of the page it falls
+// on, never the file.
+std::optional<ByteStorage> mapRegularFile(int fd, std::size_t spare) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     const off_t at = lseek(fd, 0, SEEK_CUR);
     if (at < 0 || at > st.st_size) return std::nullopt;
     const auto size = static_cast<std::size_t>(st.st_size - at);
     if (size > kMaxOperand) tooLarge();
-    if (size == 0) return ByteStorage();
-    const auto page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
-    const off_t start = at / page * page;
-    const auto length = size + static_cast<std::size_t>(at - start);
-    void* p = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, start);
-    if (p == MAP_FAILED) return std::nullopt;
+    if (size == 0 && spare == 0) return ByteStorage();
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto start = static_cast<off_t>(static_cast<std::size_t>(at) / page * page);
+    const auto skip = static_cast<std::size_t>(at - start);
+    const std::size_t length = skip + size + spare;
+    char* p;
+    if (spare == 0) {
+        p = static_cast<char*>(mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, start));
+        if (p == MAP_FAILED) return std::nullopt;
+    } else {
+        p = static_cast<char*>(mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (p == MAP_FAILED) return std::nullopt;
+        if (skip + size > 0 && mmap(p, skip + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, start) == MAP_FAILED) {
+            munmap(p, length);
+            return std::nullopt;
+        }
+    }
     madvise(p, length, MADV_SEQUENTIAL);
     std::shared_ptr<const void> mapping(p, [length](const void* q) { munmap(const_cast<void*>(q), length); });
-    return ByteStorage(std::move(mapping),
-                       std::string_view(static_cast<const char*>(p) + (at - start), size));
+    if (spare > 0) return ByteStorage(std::move(mapping), p + skip, size, size + spare);
+    return ByteStorage(std::move(mapping), std::string_view(p + skip, size));
 }
 
 // Everything left on `fd`, read into memory of its own with `spare` bytes of
@@ -112,10 +127,10 @@ struct Call {
     std::variant<std::monostate, Text, Bytes> operand; // as it stands after the call
 
     ByteStorage readOperand(bool grows = false) {
-        // An operand the operation grows in place is read into room of its own.
-        if (!grows)
-            if (std::optional<ByteStorage> mapped = mapRegularFile(in)) return std::move(*mapped);
-        return readAll(in, grows ? 16 : 0);
+        // An operand the operation grows in place gets room after it.
+        const std::size_t spare = grows ? 16 : 0;
+        if (std::optional<ByteStorage> mapped = mapRegularFile(in, spare)) return std::move(*mapped);
+        return readAll(in, spare);
     }
     Text& readText() {
         Text& t = operand.emplace<Text>();

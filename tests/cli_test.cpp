@@ -127,6 +127,12 @@ struct ArgumentOutCase {
     std::string argumentAfter;
 };
 
+std::string repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
 class CliBase64ArgumentOut : public testing::TestWithParam<ArgumentOutCase> {};
 
 TEST_P(CliBase64ArgumentOut, ShowsTheArgumentAsTheOperationLeftIt) {
@@ -146,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentOutCase{"encode_whole_groups", "Base64Encode", "Man", "TWFu", "Man"},
                     ArgumentOutCase{"encode_zero_bytes", "Base64Encode", fromHex("00 FF 00 00"), "AP8AAA==",
                                     fromHex("00 FF 00 00 00 00")},
+                    // A file of whole pages: the padding falls past its last page.
+                    ArgumentOutCase{"encode_pads_past_a_page", "Base64Encode", std::string(4096, 'M'),
+                                    repeated("TU1N", 1365) + "TQ==", std::string(4096, 'M') + fromHex("00 00")},
                     ArgumentOutCase{"decode_cleans", "Base64Decode", "TW Fu\r\nTQ==", "ManM", "TWFuTQ=="},
                     ArgumentOutCase{"decode_full_width_space", "Base64Decode", "TWFu" + fromHex("A1 A1"), "Man",
                                     "TWFu"},

@@ -40,8 +40,13 @@ ByteStorage::ByteStorage(std::shared_ptr<const void> owner, std::string_view byt
     if (!owner_) data_ = nullptr, size_ = 0;
 }
 
-ByteStorage::ByteStorage(const ByteStorage& other) : size_(0), owner_(other.owner_) {
-    if (owner_) {
+ByteStorage::ByteStorage(std::shared_ptr<const void> owner, char* bytes, std::size_t size,
+                         std::size_t capacity) noexcept
+    : own_(bytes), data_(bytes), size_(size), capacity_(capacity), owner_(std::move(owner)) {}
+
+ByteStorage::ByteStorage(const ByteStorage& other) : size_(0) {
+    if (other.borrowed()) {
+        owner_ = other.owner_;
         data_ = other.data_;
         size_ = other.size_;
     } else if (other.size_ > 0) {
@@ -57,7 +62,9 @@ ByteStorage& ByteStorage::operator=(ByteStorage other) noexcept {
     return *this;
 }
 
-ByteStorage::~ByteStorage() { std::free(own_); }
+ByteStorage::~ByteStorage() {
+    if (!owner_) std::free(own_);
+}
 
 void swap(ByteStorage& a, ByteStorage& b) noexcept {
     using std::swap;
@@ -70,7 +77,7 @@ void swap(ByteStorage& a, ByteStorage& b) noexcept {
 
 void ByteStorage::reallocate(std::size_t capacity) {
     char* p;
-    if (owner_) {
+    if (owner_) { // memory from elsewhere: the bytes move into memory of its own
         p = static_cast<char*>(std::malloc(capacity));
         if (!p) throw std::bad_alloc();
         if (size_ > 0) std::memcpy(p, data_, size_);
@@ -86,7 +93,7 @@ void ByteStorage::reallocate(std::size_t capacity) {
 }
 
 char* ByteStorage::room(std::size_t n) {
-    if (n > capacity_ - size_ || owner_) {
+    if (n > capacity_ - size_ || borrowed()) {
         // Growing step by step (reading a pipe) doubles, so appends stay
         // linear; large blocks grow in place, as the system remaps them.
         const std::size_t wanted = size_ + n;
@@ -98,7 +105,7 @@ char* ByteStorage::room(std::size_t n) {
 }
 
 char* ByteStorage::data() {
-    if (owner_) reallocate(std::max<std::size_t>(size_, 1));
+    if (borrowed()) reallocate(std::max<std::size_t>(size_, 1));
     return own_;
 }
 

@@ -24,6 +24,11 @@ public:
     explicit ByteStorage(std::string_view bytes);
     // Borrows `bytes`, which `owner` keeps alive and unchanged.
     ByteStorage(std::shared_ptr<const void> owner, std::string_view bytes) noexcept;
+    // Takes over `size` bytes at `bytes` with room for `capacity` in all,
+    // memory that `owner` keeps alive and that only this storage writes (a
+    // private mapping of a file with room after it): growing within the room
+    // costs no copy.
+    ByteStorage(std::shared_ptr<const void> owner, char* bytes, std::size_t size, std::size_t capacity) noexcept;
 
     ByteStorage(const ByteStorage& other);
     ByteStorage(ByteStorage&& other) noexcept;
@@ -34,7 +39,8 @@ public:
 
     std::string_view view() const noexcept { return {data_, size_}; }
     std::size_t size() const noexcept { return size_; }
-    bool borrowed() const noexcept { return owner_ != nullptr; }
+    // Whether the bytes belong to another owner and may not be written.
+    bool borrowed() const noexcept { return owner_ != nullptr && own_ == nullptr; }
 
     // Room for `n` more bytes after the current ones; borrowed bytes are copied
     // into memory of its own first. Write into it, then commit() what was written.
@@ -62,11 +68,11 @@ public:
 private:
     void reallocate(std::size_t capacity);
 
-    char* own_ = nullptr;        // memory of its own (malloc), or null
+    char* own_ = nullptr;        // memory this storage writes, or null
     const char* data_ = nullptr; // own_, or the borrowed bytes
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;   // of own_
-    std::shared_ptr<const void> owner_;
+    std::shared_ptr<const void> owner_; // keeps borrowed bytes, or own_ when not from malloc, alive
 };
 
 } // namespace textconv
