@@ -17,8 +17,11 @@
 #include <QPointer>
 #include <QSessionManager>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
 } // namespace
 
 int main(int argc, char** argv) {
+    // The first caption the window lays out makes the toolkit read the font
+    // configuration and font lists, the largest single cost of start-up. A
+    // second thread reads them while the toolkit connects to the display, and
+    // the window is built once they are there.
+    std::thread fonts([] { FcInit(); });
     allowStartWithoutDisplay();
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("zembrolt"), nullptr};
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(app::settings::kApplicationId));
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
+        fonts.join();
         return -1;
     }
     for (const auto& [type, message] : heldMessages)
@@ -63,6 +72,8 @@ int main(int argc, char** argv) {
         app::readSnippetSettings(app::userSettingsPath(), app::builtInServiceProfile(), std::cerr));
     // Long conversions let the window handle its events while they run.
     app::installQtMessagePump();
+
+    fonts.join();
 
     desktop::QtDesktopServices services;
     QPointer<ui::MainWindow> window = new ui::MainWindow();
