@@ -82,7 +82,7 @@ std::size_t utf16ToUtf8(Units in, Byte* out) {
 struct Utf8Sink {
     Byte* o;
     void ascii(const Byte*& p, const Byte* end) { utf::copyAscii(p, end, o); }
-    void unit(char16_t u) { o = utf::putUtf8NonAscii(o, u); }
+    void unit(char16_t u) { o = utf::putUtf8NonAsciiWide(o, u); }
 };
 
 struct Utf16leSink {
