@@ -6,10 +6,14 @@
 #include "textconv/codepage.h"
 #include "textconv/gbk_chars.h"
 #include "textconv/text_converter.h"
+#include "textconv/utf8_text.h"
 
 #include <gtest/gtest.h>
+#include <opencc.h>
+#include <unicode/utf8.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -276,6 +280,52 @@ TEST(ChineseVariants, FirstUseFromSeveralThreadsAtOnce) {
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// Texts go to OpenCC a stretch of lines at a time, each run of ASCII as one
+// line break. With OpenCC's own dictionaries that changes nothing: the result
+// is OpenCC's mapping of the whole text in one call, under the length-keeping
+// rule (a counterpart code page 936 lacks leaves the character as it was).
+TEST(ChineseVariants, MapAsOpenccMapsTheWholeText) {
+    std::mt19937 rng(936);
+    // Phrases whose reading depends on a neighbour, both scripts, ASCII words,
+    // punctuation and line breaks; over 128 KiB, so several stretches.
+    const std::vector<std::string> pieces = {"后来", "皇后", "头发", "頭髮", "干净", "乾隆", "中国", "中國", "卡拉OK",
+                                             "OK ", "a1", " ", "\n", "，", "。", "发展", "發展", "刾", "俓"};
+    const std::vector<std::string> characters = {"啊", "你", "与", "他", "发", "后", "後", "们", "們"};
+    std::string utf8;
+    while (utf8.size() < 400000) {
+        utf8 += pieces[rng() % pieces.size()];
+        if (rng() % 3 == 0) utf8 += characters[rng() % characters.size()];
+    }
+    const Text text = textconv::textFromUtf8(utf8);
+    const TextConverter conv;
+    const struct {
+        const char* config;
+        Text (TextConverter::*map)(const Text&) const;
+    } maps[] = {{"s2t.json", &TextConverter::SimplifiedToTraditional},
+                {"t2s.json", &TextConverter::TraditionalToSimplified}};
+    for (const auto& m : maps) {
+        const opencc_t opencc = opencc_open((std::string(ZEMBROLT_OPENCC_DIR) + "/" + m.config).c_str());
+        ASSERT_NE(opencc, reinterpret_cast<opencc_t>(-1)) << m.config;
+        char* whole = opencc_convert_utf8(opencc, utf8.data(), utf8.size());
+        const std::u16string from = textconv::utf16FromText(text); // code page 936 reads to the BMP only
+        std::u32string to;
+        for (int32_t i = 0, n = static_cast<int32_t>(std::strlen(whole)); i < n;) {
+            UChar32 c;
+            U8_NEXT_OR_FFFD(reinterpret_cast<const uint8_t*>(whole), i, n, c);
+            to += static_cast<char32_t>(c);
+        }
+        opencc_convert_utf8_free(whole);
+        opencc_close(opencc);
+        ASSERT_EQ(from.size(), to.size()) << m.config << ": this text maps one character to one";
+        std::u16string kept;
+        for (std::size_t i = 0; i < to.size(); ++i)
+            kept += textconv::codepage::cp936Has(to[i]) ? static_cast<char16_t>(to[i]) : from[i];
+        const Text expected = textconv::textFromUtf16(kept);
+        ASSERT_EQ(expected.size(), text.size()) << m.config;
+        EXPECT_TRUE((conv.*m.map)(text) == expected) << m.config; // no 400 kB in a failure message
+    }
 }
 
 // A configuration of our own makes mappings that OpenCC's dictionaries never

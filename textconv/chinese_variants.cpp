@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace textconv {
 namespace {
@@ -85,24 +86,56 @@ struct CodePoints {
     }
 };
 
-// The stretch's characters, mapped, in code page 936 at `out` (room: 2 bytes
-// per mapped character plus slack). Characters map one to one in practice;
-// where they do, one whose counterpart code page 936 lacks keeps its own
-// form. A stretch that maps otherwise is written as it was mapped.
-std::size_t writeMapped(std::string_view from, std::string_view to, const codepage::Cp936Encoding& encoding,
-                        char* out) {
-    Byte* const begin = reinterpret_cast<Byte*>(out);
-    Byte* o = begin;
-    CodePoints mapped(to);
-    if (CodePoints original(from); original.count() == mapped.count()) {
-        while (!mapped.done()) {
-            const char32_t f = original.next(), t = mapped.next();
-            o = codepage::putCp936(o, encoding, codepage::cp936Has(t) ? t : f);
+// A stretch as OpenCC is given it: its characters in UTF-8, with every run
+// of ASCII as one line break. No dictionary entry holds ASCII (nor a line
+// break), so no match reaches into or across a run and the runs stay as they
+// are; OpenCC's work grows with the characters it segments, and ASCII is much
+// of many texts.
+struct Compacted {
+    std::string utf8;
+    std::vector<std::string_view> asciiRuns; // in the stretch's UTF-8, in order
+};
+
+void compact(std::string_view utf8, Compacted& c) {
+    c.utf8.clear();
+    c.asciiRuns.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<Byte>(utf8[j]) < 0x80) ++j;
+        if (j > i) {
+            c.asciiRuns.push_back(utf8.substr(i, j - i));
+            c.utf8 += '\n';
         }
-    } else {
-        while (!mapped.done()) o = codepage::putCp936(o, encoding, mapped.next());
+        i = j;
+        while (j < utf8.size() && static_cast<Byte>(utf8[j]) >= 0x80) ++j;
+        c.utf8.append(utf8.substr(i, j - i));
+        i = j;
     }
-    return static_cast<std::size_t>(o - begin);
+}
+
+// The stretch's characters, mapped, in code page 936 at `out` (room: 2 bytes
+// per character of `to` and of the runs, plus slack). `from` is what OpenCC
+// was given, `to` what it gave. Characters map one to one in practice; where
+// they do, one whose counterpart code page 936 lacks keeps its own form. A
+// stretch that maps otherwise is written as it was mapped.
+std::size_t writeMapped(const Compacted& from, std::string_view to, const codepage::Cp936Encoding& encoding,
+                        char* out) {
+    Byte* o = reinterpret_cast<Byte*>(out);
+    CodePoints original(from.utf8), mapped(to);
+    const bool oneToOne = original.count() == mapped.count();
+    std::size_t run = 0;
+    while (!mapped.done()) {
+        const char32_t t = mapped.next();
+        const char32_t f = oneToOne ? original.next() : t;
+        if (t == '\n' && run < from.asciiRuns.size()) {
+            const std::string_view ascii = from.asciiRuns[run++];
+            std::memcpy(o, ascii.data(), ascii.size());
+            o += ascii.size();
+            continue;
+        }
+        o = codepage::putCp936(o, encoding, codepage::cp936Has(t) ? t : f);
+    }
+    return static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out));
 }
 
 } // namespace
@@ -123,18 +156,22 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
     ByteStorage out;
     out.room(length);
     std::string utf8, bytes;
+    Compacted compacted;
     for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
         const std::string_view stretch = nextStretch(rest);
         rest.remove_prefix(stretch.size());
         utf8.resize(stretch.size() * 3 + utf::kSlack);
         utf8.resize(codepage::cp936ToUtf8(stretch, utf8.data()));
+        compact(utf8, compacted);
 
         // Without dictionaries no character has a known counterpart: the text
         // stays as the user wrote it rather than turning into blanks.
-        char* converted = loaded() ? openccApi()->convert(handle_, utf8.data(), utf8.size()) : nullptr;
-        const std::string_view to = converted ? std::string_view(converted) : std::string_view(utf8);
-        bytes.resize(to.size() * 2 + utf::kSlack); // no character is shorter in UTF-8 than in code page 936
-        bytes.resize(writeMapped(utf8, to, *encoding, bytes.data()));
+        const std::string& in = compacted.utf8;
+        char* converted = loaded() ? openccApi()->convert(handle_, in.data(), in.size()) : nullptr;
+        const std::string_view to = converted ? std::string_view(converted) : std::string_view(in);
+        // No character is shorter in UTF-8 than in code page 936.
+        bytes.resize((to.size() + utf8.size()) * 2 + utf::kSlack);
+        bytes.resize(writeMapped(compacted, to, *encoding, bytes.data()));
         if (converted) openccApi()->free(converted);
 
         // A longer mapping is cut before the first character that would not fit.

@@ -165,6 +165,11 @@ bool readPageBytes(UConverter* c, unsigned page, std::uint16_t (&values)[256]) {
     return true;
 }
 
+// Entries change while other threads read them (a page read at first use).
+std::uint16_t load(std::uint16_t& entry, std::memory_order order) {
+    return std::atomic_ref<std::uint16_t>(entry).load(order);
+}
+
 } // namespace
 
 Cp936Encoding::Cp936Encoding() : reader_(std::make_unique<Reader>()) {}
@@ -172,7 +177,7 @@ Cp936Encoding::~Cp936Encoding() = default;
 
 void Cp936Encoding::readPage(unsigned page) const {
     const std::lock_guard<std::mutex> guard(reader_->lock);
-    if (__atomic_load_n(&entries_[page << 8 | 1], __ATOMIC_ACQUIRE) != kNotRead) return; // another thread read it
+    if (load(entries_[page << 8 | 1], std::memory_order_acquire) != kNotRead) return; // another thread read it
     std::uint16_t values[256];
     // Surrogates are no characters; a page ICU cannot read is one whose
     // characters the code page lacks.
@@ -186,18 +191,18 @@ void Cp936Encoding::readPage(unsigned page) const {
         if (c == 0) continue; // U+0000 keeps the entry it shares with "not read"
         std::uint16_t entry = values[i];
         if (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) {
-            __atomic_store_n(&markBytes_[c], values[i], __ATOMIC_RELAXED);
+            std::atomic_ref<std::uint16_t>(markBytes_[c]).store(values[i], std::memory_order_relaxed);
             entry = kMark;
         }
-        __atomic_store_n(&entries_[c], entry, __ATOMIC_RELEASE);
+        std::atomic_ref<std::uint16_t>(entries_[c]).store(entry, std::memory_order_release);
     }
 }
 
 std::uint16_t Cp936Encoding::readEntry(char32_t c) const {
-    std::uint16_t e = __atomic_load_n(&entries_[c], __ATOMIC_ACQUIRE);
+    std::uint16_t e = load(entries_[c], std::memory_order_acquire);
     if (e == kNotRead && c != 0) {
         readPage(c >> 8);
-        e = __atomic_load_n(&entries_[c], __ATOMIC_ACQUIRE);
+        e = load(entries_[c], std::memory_order_acquire);
     }
     return e;
 }
@@ -205,7 +210,7 @@ std::uint16_t Cp936Encoding::readEntry(char32_t c) const {
 std::uint16_t Cp936Encoding::bytes(char32_t c) const {
     if (c >= 0x10000) return '?';
     const std::uint16_t e = readEntry(c);
-    return e == kMark ? __atomic_load_n(&markBytes_[c], __ATOMIC_RELAXED) : e;
+    return e == kMark ? load(markBytes_[c], std::memory_order_relaxed) : e;
 }
 
 bool Cp936Encoding::isMark(char32_t c) const {

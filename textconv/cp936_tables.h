@@ -8,6 +8,7 @@
 #include "textconv/utf_bytes.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,8 @@ public:
     // combining mark, a supplementary character. Each entry changes once,
     // from "not read" to its value, so a relaxed atomic read sees either.
     std::uint16_t entry(char32_t c) const {
-        return c < 0x10000 ? __atomic_load_n(&entries_[c], __ATOMIC_RELAXED) : std::uint16_t{kNotRead};
+        if (c >= 0x10000) return kNotRead;
+        return std::atomic_ref<std::uint16_t>(entries_[c]).load(std::memory_order_relaxed);
     }
     static bool twoBytes(std::uint16_t e) { return e >= 0x8000; } // the lead byte is 0x80 or above
     static bool oneByte(std::uint16_t e) { return e - 1u < 0xFFu; }
@@ -77,6 +79,8 @@ private:
     std::unique_ptr<Reader> reader_; // the ICU converter, and the lock around it
 };
 
+// Writes a value as the table holds it (one byte below 0x100, else two) at
+// o and returns the end.
 inline utf::Byte* putCp936Bytes(utf::Byte* o, unsigned v) {
     if (v > 0xFF) {
         o[0] = static_cast<utf::Byte>(v >> 8);
