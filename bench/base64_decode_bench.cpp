@@ -48,11 +48,11 @@ Text base64Text(std::size_t size) {
 
 void pumpEveryGroup(std::uint64_t) { QCoreApplication::processEvents(); }
 
-void decode(benchmark::State& state, textconv::MessagePump pump, std::size_t size) {
+void decode(benchmark::State& state, textconv::MessagePump pump, std::size_t size, std::uint64_t stride = 1) {
     static const Text large = base64Text(64u << 20);
     static const Text small = base64Text(1u << 20);
     Text text = size == large.size() ? large : small;
-    const auto previous = textconv::installMessagePump(pump);
+    const auto previous = textconv::installMessagePump(pump, stride);
     const textconv::TextConverter conv;
     const int paintsBefore = window->paints;
     for (auto _ : state) {
@@ -65,9 +65,14 @@ void decode(benchmark::State& state, textconv::MessagePump pump, std::size_t siz
 }
 
 void BM_Decode64MiB_NoPump(benchmark::State& state) { decode(state, nullptr, 64u << 20); }
-void BM_Decode64MiB_QtPump(benchmark::State& state) { decode(state, &app::pumpQtEvents, 64u << 20); }
+// The Qt pump installed as the program installs it (app::installQtMessagePump).
+void BM_Decode64MiB_QtPump(benchmark::State& state) {
+    decode(state, &app::pumpQtEvents, 64u << 20, app::kStepsPerClockCheck);
+}
 void BM_Decode1MiB_NoPump(benchmark::State& state) { decode(state, nullptr, 1u << 20); }
-void BM_Decode1MiB_QtPump(benchmark::State& state) { decode(state, &app::pumpQtEvents, 1u << 20); }
+void BM_Decode1MiB_QtPump(benchmark::State& state) {
+    decode(state, &app::pumpQtEvents, 1u << 20, app::kStepsPerClockCheck);
+}
 void BM_Decode1MiB_PumpEveryGroup(benchmark::State& state) { decode(state, &pumpEveryGroup, 1u << 20); }
 
 BENCHMARK(BM_Decode64MiB_NoPump)->Unit(benchmark::kMillisecond)->UseRealTime();

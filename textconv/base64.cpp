@@ -250,8 +250,7 @@ Bytes TextConverter::Base64Decode(Text& text) const {
         } else {
             // The pump gets step 0 and every stride-th step after it, each
             // right after its group.
-            for (std::size_t g = 0; g < groups;) {
-                const std::size_t step = g == 0 ? 0 : (g + pump.stride - 1) / pump.stride * pump.stride;
+            for (std::size_t g = 0, step = 0; g < groups; step += pump.stride) {
                 const std::size_t end = std::min(groups, step + 1);
                 decoder.decode(g, end);
                 if (step < groups) pump.pump(step);
