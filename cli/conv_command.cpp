@@ -51,8 +51,10 @@ std::optional<ByteStorage> mapRegularFile(int fd, std::size_t spare) {
     const auto skip = static_cast<std::size_t>(at - start);
     const std::size_t length = skip + size + spare;
     char* p;
+    // Every operation reads its whole operand (a text is searched for a zero
+    // byte first): the pages are mapped in one call rather than fault by fault.
     if (spare == 0) {
-        p = static_cast<char*>(mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, start));
+        p = static_cast<char*>(mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, start));
         if (p == MAP_FAILED) return std::nullopt;
     } else {
         p = static_cast<char*>(mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
