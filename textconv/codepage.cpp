@@ -136,7 +136,8 @@ std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
             continue;
         }
         char32_t c;
-        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+        if (end - p >= 4 ? (c = utf::threeByteSequence4(p)) != 0
+                         : end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
             p += 3;
         } else {
             auto i = static_cast<int32_t>(p - s);
@@ -262,7 +263,8 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
             continue;
         }
         char32_t c;
-        if (end - p >= 3 && (c = utf::threeByteSequence(p)) != 0) {
+        if (end - p >= 4 ? (c = utf::threeByteSequence4(p)) != 0
+                         : end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
             p += 3;
         } else {
             auto i = static_cast<int32_t>(p - s);

@@ -84,6 +84,17 @@ inline char32_t threeByteSequence(const Byte* p) {
     return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? c : 0; // no overlong form, no surrogate
 }
 
+// The same where four bytes can be read at p: one load and one test of the
+// three bytes' high bits.
+inline char32_t threeByteSequence4(const Byte* p) {
+    if constexpr (std::endian::native != std::endian::little) return threeByteSequence(p);
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    if ((w & 0xC0C0F0) != 0x8080E0) return 0;
+    const char32_t c = (w & 0x0F) << 12 | (w & 0x3F00) >> 2 | (w >> 16 & 0x3F);
+    return c >= 0x800 && c - 0xD800 >= 0x800 ? c : 0; // no overlong form, no surrogate
+}
+
 // ---- runs of ASCII: each moves p and o past the run at p ----
 
 // Bytes below 0x80 copied as they are.
