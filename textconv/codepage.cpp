@@ -263,8 +263,15 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
             continue;
         }
         char32_t c;
-        if (end - p >= 4 ? (c = utf::threeByteSequence4(p)) != 0
-                         : end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
+        if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0) {
+            // A run of Chinese, three-byte sequences one after another.
+            do {
+                at = put(at, table, compose, c);
+                p += 3;
+            } while (p < stop && end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0);
+            continue;
+        }
+        if (end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
             p += 3;
         } else {
             auto i = static_cast<int32_t>(p - s);
