@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -46,25 +45,6 @@ constexpr KeptBytes kUrlKept = keptBytes([](unsigned char c) {
 });
 
 const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
-
-// "%" and the two digits of each byte value, as the first three bytes of a
-// word in memory order: one store writes an escape (the fourth byte is zero,
-// and whatever follows overwrites it).
-constexpr std::array<std::uint32_t, 256> kEscapeWords = [] {
-    std::array<std::uint32_t, 256> words{};
-    for (std::uint32_t c = 0; c < 256; ++c) {
-        const std::uint32_t b[3] = {'%', static_cast<Byte>(kHexDigits[c >> 4]), static_cast<Byte>(kHexDigits[c & 15])};
-        words[c] = std::endian::native == std::endian::little ? b[0] | b[1] << 8 | b[2] << 16
-                                                              : b[0] << 24 | b[1] << 16 | b[2] << 8;
-    }
-    return words;
-}();
-
-// Writes the escape of c at o, which has a byte of room past it.
-char* putEscape(char* o, Byte c) {
-    std::memcpy(o, &kEscapeWords[c], 4);
-    return o + 3;
-}
 
 // The bytes of UTF-16LE data before its first zero unit.
 std::string_view beforeFirstZeroUnit(std::string_view data) {
@@ -128,16 +108,8 @@ Text TextConverter::UrlEncodeUtf8(const Text& text) const {
     return writtenText(in.size() * 9 + utf::kSlack, [&](char* out) {
         struct {
             char* o;
-            // Kept or escaped without a branch: a space in every few letters
-            // would be a turn the processor guesses wrong.
             void ascii(const Byte*& p, const Byte* end) {
-                for (; p < end && *p < 0x80; ++p) {
-                    const Byte c = *p;
-                    const bool kept = kUtf8UrlKept[c];
-                    putEscape(o, c);
-                    if (kept) *o = static_cast<char>(c);
-                    o += kept ? 1 : 3;
-                }
+                for (; p < end && *p < 0x80; ++p) o = percentEscapeByte(o, *p, kUtf8UrlKept);
             }
             // Every byte of a character's UTF-8 is 0x80 or above: escaped.
             void unit(char16_t u) {
@@ -206,7 +178,7 @@ Text TextConverter::DecodeWithCharset(const Bytes& data, const Text& charset) co
 
 Text TextConverter::UrlEncode(const Text& text) const {
     const std::string_view in = text.view();
-    return writtenText(in.size() * 3, [&](char* out) { return percentEscape(in, kUrlKept, out); });
+    return writtenText(in.size() * 3 + 1, [&](char* out) { return percentEscape(in, kUrlKept, out); });
 }
 
 Text TextConverter::UrlDecode(const Text& text) const {
