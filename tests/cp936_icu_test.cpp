@@ -17,6 +17,8 @@
 
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,23 @@ TEST(Cp936AgainstIcu, EveryCodePointEncodesAsIcuEncodesIt) {
         ASSERT_EQ(codepage::encodeCp936(units), icu.encode(units)) << std::hex << c;
         ASSERT_EQ(codepage::cp936Has(static_cast<char32_t>(c)), icu.roundTrips(c)) << std::hex << c;
     }
+}
+
+// The encoding table is read a page at a time at first use. Run alone (as
+// ctest runs each test), threads race here to read the same pages, marks
+// and all, and each must see every page whole.
+TEST(Cp936AgainstIcu, PagesReadByThreadsAtOnceEncodeAsIcuEncodes) {
+    const Icu icu;
+    std::u16string everyCharacter;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!U_IS_SURROGATE(c)) everyCharacter += static_cast<char16_t>(c);
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] { results[t] = codepage::encodeCp936(everyCharacter); });
+    for (auto& thread : threads) thread.join();
+    const std::string expected = icu.encode(everyCharacter);
+    for (const std::string& r : results) EXPECT_TRUE(r == expected); // no 128 kB in a failure message
 }
 
 // ---- whole texts ----

@@ -177,16 +177,16 @@ Cp936Encoding::~Cp936Encoding() = default;
 
 void Cp936Encoding::readPage(unsigned page) const {
     const std::lock_guard<std::mutex> guard(reader_->lock);
-    if (load(entries_[page << 8 | 1], std::memory_order_acquire) != kNotRead) return; // another thread read it
+    // Another thread may have read the page while this one waited for the
+    // lock; an entry other than U+0000's tells.
+    if (load(entries_[page << 8 | 1], std::memory_order_relaxed) != kNotRead) return;
     std::uint16_t values[256];
     // Surrogates are no characters; a page ICU cannot read is one whose
     // characters the code page lacks.
     const bool surrogates = page >= 0xD8 && page <= 0xDF;
     if (surrogates || !reader_->converter || !readPageBytes(reader_->converter.get(), page, values))
         for (std::uint16_t& v : values) v = '?';
-    // Entry 1 goes last: it tells the page is read.
-    for (unsigned k = 256; k-- > 0;) {
-        const unsigned i = (k + 2) % 256; // 2, 3, ..., 255, 0, 1
+    for (unsigned i = 0; i < 256; ++i) {
         const unsigned c = page << 8 | i;
         if (c == 0) continue; // U+0000 keeps the entry it shares with "not read"
         std::uint16_t entry = values[i];
