@@ -75,8 +75,11 @@ void BM_Decode1MiB_QtPump(benchmark::State& state) {
 }
 void BM_Decode1MiB_PumpEveryGroup(benchmark::State& state) { decode(state, &pumpEveryGroup, 1u << 20); }
 
-BENCHMARK(BM_Decode64MiB_NoPump)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Decode64MiB_QtPump)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each decode writes 48 MiB of fresh memory, whose cost swings with what the
+// system has free (huge pages or not): a second of decodes a measurement
+// evens that out, so the two sides differ by the pump alone.
+BENCHMARK(BM_Decode64MiB_NoPump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Decode64MiB_QtPump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Decode1MiB_NoPump)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decode1MiB_QtPump)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decode1MiB_PumpEveryGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
