@@ -27,7 +27,37 @@ void preferHugePages([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
 #endif
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 } // namespace
+
+// A large result gets memory straight from the system, in whole huge pages
+// from its first byte: malloc's block would start and end in 4 KiB pages,
+// up to a thousand faults more. Smaller results come from malloc, whose
+// memory a program that converts again and again reuses.
+ByteStorage ByteStorage::withRoom(std::size_t capacity) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (capacity >= 4 * kHugePage) {
+        const std::size_t length = (capacity + kHugePage - 1) & ~(kHugePage - 1);
+        void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (reserved != MAP_FAILED) {
+            // The huge-page-aligned part stays; what lies before and after it goes back.
+            const auto start = reinterpret_cast<std::uintptr_t>(reserved);
+            const auto aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+            if (aligned > start) munmap(reserved, aligned - start);
+            if (const std::size_t after = start + kHugePage - aligned)
+                munmap(reinterpret_cast<void*>(aligned + length), after);
+            auto* p = reinterpret_cast<char*>(aligned);
+            madvise(p, length, MADV_HUGEPAGE);
+            std::shared_ptr<const void> mapping(p, [length](const void* q) { munmap(const_cast<void*>(q), length); });
+            return ByteStorage(std::move(mapping), p, 0, length);
+        }
+    }
+#endif
+    ByteStorage s;
+    s.room(capacity);
+    return s;
+}
 
 ByteStorage::ByteStorage(std::string_view bytes) {
     if (bytes.empty()) return;

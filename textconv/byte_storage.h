@@ -57,8 +57,8 @@ public:
     // bytes at `out` and returns how many it wrote.
     template <class Write>
     static ByteStorage written(std::size_t upperBound, Write&& write) {
-        ByteStorage s;
-        if (upperBound == 0) return s;
+        if (upperBound == 0) return {};
+        ByteStorage s = withRoom(upperBound);
         char* out = s.room(upperBound);
         s.commit(std::forward<Write>(write)(out));
         s.trim();
@@ -66,6 +66,8 @@ public:
     }
 
 private:
+    // Empty storage with room for `capacity` bytes.
+    static ByteStorage withRoom(std::size_t capacity);
     void reallocate(std::size_t capacity);
 
     char* own_ = nullptr;        // memory this storage writes, or null
