@@ -70,7 +70,7 @@ public:
 
 private:
     const Cp936Encoding* table_;           // null: nothing is written
-    bool compose_;
+    bool compose_;                         // marks join the character before them
     utf::Byte* begin_;
     utf::Byte* out_;
     utf::Byte* baseStart_ = nullptr; // where the character that marks may join begins
