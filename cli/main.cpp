@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ constexpr const char* kUsage = R"(Usage:
   zembrolt-cli --help | --version
 
 web, forum and chat print the snippet (or the chat address) in UTF-8.
+--account-file FILE and --hover-file FILE take the text from a UTF-8 file
+instead, for texts longer than a command line holds.
 conv runs one converter operation: a text or byte operand is read raw from
 standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
 takes the charset name as ARGUMENT. A text or byte result is written raw; an
@@ -58,9 +61,37 @@ Text textArgument(const std::string& name, const std::string& utf8) {
     return textconv::textFromUtf8(utf8);
 }
 
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read " + cli::printable(path));
+    // read() turns a failing read (a folder) into badbit; iterating the
+    // buffer directly would throw.
+    std::string data;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw UsageError("cannot read " + cli::printable(path));
+    const auto zero = data.find('\0');
+    if (zero != std::string::npos)
+        throw UsageError(cli::printable(path) + " holds a zero byte at offset " + std::to_string(zero) +
+                         "; a text cannot");
+    return data;
+}
+
+// A text given on the command line (--NAME TEXT) or as the content of a file
+// (--NAME-file FILE), whose size no command line limits.
+std::optional<Text> textOption(const std::map<std::string, std::string>& options, const std::string& name) {
+    const auto given = options.find(name);
+    const auto file = options.find(name + "-file");
+    if (given != options.end() && file != options.end())
+        throw UsageError(name + " and " + name + "-file exclude each other");
+    if (given != options.end()) return textArgument(name, given->second);
+    if (file != options.end()) return textArgument(cli::printable(file->second), readTextFile(file->second));
+    return std::nullopt;
+}
+
 Text accountArgument(const std::map<std::string, std::string>& options) {
-    auto it = options.find("--account");
-    Text account = it == options.end() ? Text() : textArgument("--account", it->second);
+    Text account = textOption(options, "--account").value_or(Text());
     if (account.empty()) throw UsageError("请输入旺旺号码");
     return account;
 }
@@ -69,11 +100,11 @@ int runSnippet(const std::string& command, const std::vector<std::string>& args)
     auto& generator = app::programValues().generator;
     Text result;
     if (command == "web") {
-        const auto options = parseOptions(args, {"--account", "--hover", "--style"});
+        const auto options =
+            parseOptions(args, {"--account", "--account-file", "--hover", "--hover-file", "--style"});
         const Text account = accountArgument(options);
-        auto hover = options.find("--hover");
-        const Text hoverText = hover == options.end() ? textconv::textFromUtf8("点击这里给我发消息")
-                                                      : textArgument("--hover", hover->second);
+        const Text hoverText =
+            textOption(options, "--hover").value_or(textconv::textFromUtf8("点击这里给我发消息"));
         bool firstStyle = true;
         if (auto style = options.find("--style"); style != options.end()) {
             if (style->second != "1" && style->second != "2")
@@ -82,9 +113,9 @@ int runSnippet(const std::string& command, const std::vector<std::string>& args)
         }
         result = generator.MakeWebCode(account, hoverText, firstStyle);
     } else if (command == "forum") {
-        result = generator.MakeForumCode(accountArgument(parseOptions(args, {"--account"})));
+        result = generator.MakeForumCode(accountArgument(parseOptions(args, {"--account", "--account-file"})));
     } else {
-        result = generator.MakeChatAddress(accountArgument(parseOptions(args, {"--account"})));
+        result = generator.MakeChatAddress(accountArgument(parseOptions(args, {"--account", "--account-file"})));
     }
     std::cout << textconv::utf8FromText(result) << '\n';
     return 0;
