@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/code_box.h"
 #include "ui/control_table.h"
 #include "ui/picture_box.h"
 #include "ui/text_bridge.h"
@@ -77,11 +78,7 @@ bool MainWindow::createControls() {
         }
         case ControlKind::EditBox: {
             if (row->name == names::kCodeBox) {
-                auto* e = new QPlainTextEdit(this);
-                e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                e->setTabChangesFocus(true);
+                auto* e = new CodeBox(this);
                 showSelection(e, false);
                 editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
                 w = e;
