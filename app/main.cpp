@@ -3,6 +3,7 @@
 // It takes no command line: the toolkit is handed only the program name.
 #include "app/program_values.h"
 #include "app/qt_message_pump.h"
+#include "desktop/clipboard_handover.h"
 #include "desktop/qt_desktop_services.h"
 #include "settings.h"
 #include "textconv/utf8_text.h"
@@ -78,5 +79,8 @@ int main(int argc, char** argv) {
             manager.release();
         }
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The snippet just copied stays pasteable after the program ends.
+    desktop::KeepClipboardAfterExit();
+    return status;
 }
