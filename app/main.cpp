@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QSessionManager>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -41,6 +43,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
 } // namespace
 
 int main(int argc, char** argv) {
+    // Snippets of megabytes come and go. Allocations from this size on are
+    // mapped and unmapped by themselves, so their memory goes back to the
+    // system once freed; by default the allocator raises this threshold after
+    // the first large block is freed and then keeps such blocks in its heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     allowStartWithoutDisplay();
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("zembrolt"), nullptr};

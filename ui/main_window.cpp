@@ -2,6 +2,7 @@
 
 #include "ui/code_box.h"
 #include "ui/control_table.h"
+#include "ui/line_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_bridge.h"
 
@@ -83,8 +84,7 @@ bool MainWindow::createControls() {
                 editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
                 w = e;
             } else {
-                auto* e = new QLineEdit(text, this);
-                e->setMaxLength(std::numeric_limits<int>::max());
+                auto* e = new LineBox(text, this);
                 e->setAlignment(Qt::AlignCenter);
                 e->setCursorPosition(0);
                 editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
