@@ -39,6 +39,14 @@ class Failure(Exception):
     pass
 
 
+def same_address(address):
+    """The address with percent-encoded unreserved characters decoded: the
+    same address (RFC 3986), as the toolkit hands it to the browser."""
+    return re.sub(r"%([0-9A-Fa-f]{2})",
+                  lambda m: chr(int(m.group(1), 16)) if re.fullmatch(r"[A-Za-z0-9._~-]", chr(int(m.group(1), 16)))
+                  else m.group(0), address)
+
+
 def shorten(text, keep=60):
     text = repr(text)
     return text if len(text) <= 2 * keep else f"{text[:keep]}...{text[-keep:]} ({len(text)} characters)"
@@ -158,9 +166,16 @@ class Soak:
         self.note(f"started, pid {self.program.pid}")
 
     def settle(self):
-        """Small texts everywhere and a small snippet copied: the state memory is compared in."""
-        for box, text in ((ACCOUNT, "settle"), (HOVER, "s")):
-            self.fill(box, text, paste=False)
+        """The state resident memory is compared in: the hint texts back in the
+        boxes (which clears their undo histories), a small snippet made and
+        copied (which replaces the code box's text and its history)."""
+        self.fill(ACCOUNT, ACCOUNT_HINT, paste=True)
+        self.fill(HOVER, "s", paste=False)
+        self.program.key("ctrl+a", "BackSpace")
+        self.model.set_text(HOVER, "")
+        self.click(WEB)  # the empty hover box gets its hint back as it loses the focus
+        self.click(ACCOUNT)  # and the account box drops its hint as it gets it
+        self.fill(ACCOUNT, "settle", paste=False)
         self.click(WEB)
         self.click(COPY)
 
@@ -218,7 +233,7 @@ class Soak:
             raise Failure(f"{what}: nothing was opened (expected {shorten(address)})")
         got = lines[self.opened_seen]
         self.opened_seen += 1
-        if got != address:
+        if same_address(got) != same_address(address):
             raise Failure(f"{what}: opened {shorten(got)}, expected {shorten(address)}")
 
     # --- texts -----------------------------------------------------------------
@@ -287,7 +302,7 @@ class Soak:
                 self.opened_seen = len(self.opened_lines())
 
     def notice_windows(self):
-        r = xdrive.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid), "--name", "^提示$"],
+        r = xdrive.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.pid), "--name", "^提示$"],
                        capture_output=True, text=True)
         return r.stdout.split()
 
@@ -517,24 +532,31 @@ class Soak:
                 continue
             self.random_action()
             self.alive_or_crash()
+            if self.args.sample_every and self.runs[-1]["actions"] % self.args.sample_every == 0:
+                self.settle()
+                self.runs[-1].setdefault("samples", []).append(self.program.resident_kib())
+                self.note(f"resident {self.runs[-1]['samples'][-1]} KiB")
         self.end_run(self.rng.choice(["Esc", "Alt+F4", "close button"]))
 
     def report(self):
         print("soak: run  actions  start KiB  warm KiB   end KiB  growth")
-        grown = actions = 0
-        for i, r in enumerate(self.runs, 1):
-            if "end" not in r:
-                continue
+        done = [r for r in self.runs if "end" in r]
+        for i, r in enumerate(done, 1):
             growth = (r["end"] - r["warm"]) / r["warm"]
-            grown += r["end"] - r["warm"]
-            actions += r["actions"]
             print(f"soak: {i:3d}  {r['actions']:7d}  {r['start']:9d}  {r['warm']:8d}  {r['end']:8d}  {growth:+6.1%}")
-        warm = sum(r["warm"] for r in self.runs if "end" in r) / max(1, len([r for r in self.runs if "end" in r]))
-        projected = grown / warm * (2000 / actions) if actions else 0.0
+            if r.get("samples"):
+                print(f"soak:      every {self.args.sample_every} actions: " + " ".join(map(str, r["samples"])))
         print("soak: " + ", ".join(f"{k} {v}" for k, v in self.counts.items()))
-        print(f"soak: resident memory grew {grown} KiB over {actions} actions after warm-up: "
-              f"{projected:+.1%} of the warm size per 2000 actions")
-        return projected
+        if not done:
+            return 0.0
+        # Each run starts afresh: what the runs kept adds up to what one run
+        # of all the actions would have kept.
+        grown = sum(r["end"] - r["warm"] for r in done)
+        warm = sum(r["warm"] for r in done) / len(done)
+        actions = sum(r["actions"] for r in done)
+        print(f"soak: resident memory after warm-up grew {grown} KiB in all over {actions} actions: "
+              f"{grown / warm:+.1%} of the mean warm size ({warm / 1024:.0f} MiB)")
+        return grown / warm
 
 
 def main():
@@ -547,6 +569,9 @@ def main():
     parser.add_argument("--close-rate", type=float, default=1 / 150)
     parser.add_argument("--work", required=True)
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--artifacts", help="folder to keep a screenshot, the action log and the program's log in on failure")
+    parser.add_argument("--sample-every", type=int, default=0,
+                        help="settle and read resident memory every this many actions")
     args = parser.parse_args()
     if args.seed is None:
         args.seed = random.SystemRandom().randrange(1 << 30)
@@ -562,9 +587,19 @@ def main():
         failed = f"hang: {e}"
     except (Failure, xdrive.DriveError) as e:
         failed = f"mismatch: {e}"
-    finally:
-        if soak.program:
-            soak.program.stop()
+    if args.artifacts:
+        os.makedirs(args.artifacts, exist_ok=True)
+        Path(args.artifacts, "actions.log").write_text("\n".join(soak.log) + "\n", encoding="utf-8")
+    if failed and args.artifacts:
+        xdrive.run(["import", "-window", "root", os.path.join(args.artifacts, "screen.png")], timeout=30)
+        tree = xdrive.run(["xwininfo", "-root", "-tree"], capture_output=True, timeout=30).stdout
+        Path(args.artifacts, "windows.txt").write_bytes(tree)
+    if soak.program:
+        soak.program.stop()
+    if failed and args.artifacts:
+        log = Path(args.work, "program.log")
+        if log.exists():
+            Path(args.artifacts, "program.log").write_bytes(log.read_bytes())
     projected = soak.report()
     if failed:
         print(f"soak: FAIL: {failed} (seed {args.seed})", file=sys.stderr)
@@ -574,7 +609,7 @@ def main():
             sys.stderr.write(log.read_text(errors="replace")[-4000:])
         return 1
     if projected >= 0.10:
-        print("soak: FAIL: resident memory grows by 10 % or more per 2000 actions", file=sys.stderr)
+        print("soak: FAIL: resident memory grew by 10 % or more", file=sys.stderr)
         return 1
     print("soak: passed")
     return 0

@@ -10,8 +10,9 @@
 
 namespace ui {
 
-// Characters inserted and removed that the undo history may cover.
-inline constexpr qsizetype kUndoCharacterLimit = 100000;
+// Characters inserted and removed that the undo history may cover: at most
+// about a megabyte of records.
+inline constexpr qsizetype kUndoCharacterLimit = 20000;
 
 class LineBox : public QLineEdit {
 public:
