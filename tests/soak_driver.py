@@ -182,14 +182,16 @@ class Soak:
     def begin_run(self):
         self.start()
         run = {"start": self.program.resident_kib(), "actions": 0}
-        # Every cache the toolkit fills once (glyphs of the whole Chinese block,
-        # the layout of a snippet of megabytes) is filled before the baseline.
-        self.fill(ACCOUNT, self.big_text(chinese=True, size=1 << 20), paste=True)
-        for button in (WEB, COPY, FORUM, COPY):
-            self.click(button)
-        self.fill(HOVER, self.big_text(chinese=True, size=1 << 20), paste=True)
-        self.click(WEB)
-        self.click(COPY)
+        # What the toolkit fills once and keeps is filled before the baseline:
+        # glyphs of the whole Chinese block, and the undo records of the
+        # largest edit each single-line box will see (the line editor keeps the
+        # room it once needed for them).
+        for account, hover in ((self.big_text(False, 1 << 20), self.big_text(True, 1 << 20)),
+                               (self.big_text(True, 1 << 20), self.ascii(1 << 20, spaces=True))):
+            self.fill(ACCOUNT, account, paste=True)
+            self.fill(HOVER, hover, paste=True)
+            for button in (WEB, COPY, FORUM, COPY):
+                self.click(button)
         self.settle()
         run["warm"] = self.program.resident_kib()
         self.runs.append(run)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X session for scripts that drive the real program: Xvfb on a free
 # display, openbox on it, a clean environment, and cleanup on every way out.
 #
@@ -52,6 +53,10 @@ _xs_cleanup() {
   exit "$status"
 }
 
+_xs_display_written() { grep -q '^[0-9][0-9]*$' "$XS_DIR/display"; }
+_xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# shellcheck disable=SC2120 # arguments are optional
 xs_start() {
   local wm=1
   if [ "${1:-}" = --no-wm ]; then wm=0; shift; fi
@@ -83,7 +88,6 @@ xs_start() {
   Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp -noreset >"$XS_DIR/xvfb.log" 2>&1 &
   XS_XVFB_PID=$!
   exec {display_fd}>&-
-  _xs_display_written() { grep -q '^[0-9][0-9]*$' "$XS_DIR/display"; }
   xs_wait_until 20 _xs_display_written || { xs_say "Xvfb did not start"; cat "$XS_DIR/xvfb.log" >&2; return 1; }
   DISPLAY=":$(cat "$XS_DIR/display")"
   export DISPLAY XS_DIR
@@ -91,10 +95,10 @@ xs_start() {
   [ "$wm" = 1 ] || return 0
   openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
   XS_WM_PID=$!
-  _xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   xs_wait_until 20 _xs_wm_ready || { xs_say "openbox did not start"; cat "$XS_DIR/openbox.log" >&2; return 1; }
 }
 
+# shellcheck disable=SC2120 # arguments are optional
 xs_stand_in_xdg_open() {
   local record=${1:-/dev/null}
   mkdir -p "$XS_DIR/bin"
