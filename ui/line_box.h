@@ -1,9 +1,11 @@
 // The single-line boxes: a line editor whose undo history stays small.
 //
 // The toolkit's line editor records one undo step per character inserted or
-// removed, about 40 bytes each: every paste of a megabyte of text kept tens
-// of megabytes for good. Once the history covers more than a set number of
-// characters it is dropped, the text, caret and selection staying as they are.
+// removed, some 20 to 40 bytes each: every paste of a megabyte of text added
+// tens of megabytes for good. Once the history covers more than a set number
+// of characters it is dropped, the text, caret and selection staying as they
+// are. The editor keeps the room its largest edit needed, so what stays is
+// bounded by that edit instead of growing with every paste.
 #pragma once
 
 #include <QLineEdit>
