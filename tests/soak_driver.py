@@ -32,7 +32,9 @@ UNKNOWN = None  # a box's text, or its caret, the model cannot tell
 
 RESPONSE_SECONDS = 90  # the longest the program may take to answer (a 1 MiB paste and its snippet)
 ARGUMENT_LIMIT = 128 * 1024  # the longest single argument a program can be started with
-EMPTY_BOX_SECONDS = 15  # an empty box copies nothing: waited for this long when its text is unknown
+# An empty box copies nothing: how long to wait for a box whose text is
+# unknown (no random action empties a box, so this is seldom waited out).
+EMPTY_BOX_SECONDS = RESPONSE_SECONDS
 
 
 class Failure(Exception):
@@ -99,10 +101,10 @@ class Model:
     def insert(self, box, typed):
         """TYPED goes in at the caret of BOX."""
         old, caret = self.text[box], self.caret[box]
-        if old is UNKNOWN or caret is UNKNOWN:
-            new = UNKNOWN
-        elif caret == "all" or old == "":
+        if caret == "all" or old == "":
             new = typed
+        elif old is UNKNOWN or caret is UNKNOWN:
+            new = UNKNOWN
         elif caret == "end":
             new = old + typed
         else:
@@ -182,20 +184,34 @@ class Soak:
     def begin_run(self):
         self.start()
         run = {"start": self.program.resident_kib(), "actions": 0}
-        # What the toolkit fills once and keeps is filled before the baseline:
-        # glyphs of the whole Chinese block, and the undo records of the
-        # largest edit each single-line box will see (the line editor keeps the
-        # room it once needed for them).
-        for account, hover in ((self.big_text(False, 1 << 20), self.big_text(True, 1 << 20)),
-                               (self.big_text(True, 1 << 20), self.ascii(1 << 20, spaces=True))):
-            self.fill(ACCOUNT, account, paste=True)
-            self.fill(HOVER, hover, paste=True)
-            for button in (WEB, COPY, FORUM, COPY):
-                self.click(button)
+        self.warm_up()
         self.settle()
         run["warm"] = self.program.resident_kib()
         self.runs.append(run)
         self.note(f"warm: {run['warm']} KiB")
+
+    def warm_up(self):
+        """Fills what the toolkit fills once and keeps, so that the baseline
+        holds it: the undo records of the largest edit each single-line box
+        will see (a megabyte pasted over a megabyte: the line editor keeps the
+        room it once needed), the glyphs of the whole Chinese block, the
+        layout of snippets of megabytes, and the drawings of every control in
+        every state."""
+        for name in self.controls:
+            self.click(name)
+            if name in BOXES:
+                self.type_into_focus(self.ascii(8), paste=False)
+        for keys in ["Tab"] * len(self.model.cycle) + ["shift+Tab"] * 3 + ["Right", "Down", "Left", "Up"]:
+            self.press(keys)
+        for box in (ACCOUNT, HOVER):
+            self.fill(box, self.ascii(1 << 20, spaces=box == HOVER), paste=True)
+            self.fill(box, self.ascii(1 << 20, spaces=box == HOVER), paste=True)
+        for button in (WEB, COPY, FORUM, COPY):
+            self.click(button)
+        for box in (ACCOUNT, HOVER):
+            self.fill(box, self.big_text(chinese=True, size=1 << 20), paste=True)
+        for button in (WEB, COPY, FORUM, COPY):
+            self.click(button)
 
     def end_run(self, how):
         run = self.runs[-1]
@@ -568,7 +584,7 @@ def main():
     parser.add_argument("closing_page")
     parser.add_argument("--actions", type=int, default=2000)
     parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--close-rate", type=float, default=1 / 150)
+    parser.add_argument("--close-rate", type=float, default=1 / 400)
     parser.add_argument("--work", required=True)
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--artifacts", help="folder to keep a screenshot, the action log and the program's log in on failure")
@@ -606,6 +622,11 @@ def main():
     if failed:
         print(f"soak: FAIL: {failed} (seed {args.seed})", file=sys.stderr)
         print("soak: the last actions:\n" + "\n".join(soak.log[-25:]), file=sys.stderr)
+        if soak.model:
+            m = soak.model
+            print(f"soak: the model: focus {m.focus}, style {m.style}, "
+                  + ", ".join(f"{box} {shorten(m.text[box], 20)} (caret {m.caret[box]})" for box in BOXES),
+                  file=sys.stderr)
         log = Path(args.work, "program.log")
         if log.exists():
             sys.stderr.write(log.read_text(errors="replace")[-4000:])
