@@ -52,8 +52,9 @@ class Case:
         return time.monotonic() - start
 
 
-def paste_into(case, program, box, text):
-    """Pastes TEXT into BOX; times it until the box's content could be copied back."""
+def paste_into(case, program, box, text, what="paste"):
+    """Pastes TEXT into BOX, replacing what it holds; times it until the box's
+    content could be copied back."""
     data = text.encode("utf-8")
     xdrive.clipboard_offer(data)
     program.click(box)  # the account box drops its hint on the focus
@@ -67,7 +68,7 @@ def paste_into(case, program, box, text):
     back = xdrive.clipboard_text(timeout=case.args.timeout)
     whole = back == data
     case.failed |= not whole
-    case.report(f"paste {len(data) // 1024} KiB", seconds, "box holds it whole" if whole else "BOX CONTENT DIFFERS")
+    case.report(f"{what} {len(data) // 1024} KiB", seconds, "box holds it whole" if whole else "BOX CONTENT DIFFERS")
 
 
 def settled_digest(program, name):
@@ -107,7 +108,10 @@ def run_case(args, work, label, box, text):
     program = Program(args.program, os.path.join(work, "program.log"))
     program.start()
     try:
-        paste_into(case, program, box, text)
+        # The first paste also loads the glyphs of its characters; the second
+        # shows what a paste costs once they are loaded.
+        paste_into(case, program, box, text[::-1], "paste")
+        paste_into(case, program, box, text, "paste again")
         account = text if box == ACCOUNT else "我们"
         hover = text if box == HOVER else HOVER_HINT
         web = xdrive.cli_snippet(args.cli, "web", work, account, hover, 1)

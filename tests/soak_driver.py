@@ -208,8 +208,11 @@ class Soak:
             self.fill(box, self.ascii(1 << 20, spaces=box == HOVER), paste=True)
         for button in (WEB, COPY, FORUM, COPY):
             self.click(button)
-        for box in (ACCOUNT, HOVER):
-            self.fill(box, self.big_text(chinese=True, size=1 << 20), paste=True)
+        # Glyphs are kept per position within a pixel too: a few texts of
+        # random Chinese meet most of them.
+        for _ in range(3):
+            for box in (ACCOUNT, HOVER):
+                self.fill(box, self.big_text(chinese=True, size=1 << 20), paste=True)
         for button in (WEB, COPY, FORUM, COPY):
             self.click(button)
 
