@@ -30,6 +30,21 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t* request,
+                     xcb_atom_t property) {
+    // Events travel as 32 bytes whatever their type's size.
+    alignas(xcb_selection_notify_event_t) char buffer[32] = {};
+    auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(buffer);
+    notify->response_type = XCB_SELECTION_NOTIFY;
+    notify->time = request->time;
+    notify->requestor = request->requestor;
+    notify->selection = request->selection;
+    notify->target = request->target;
+    notify->property = property;
+    xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, buffer);
+    xcb_flush(connection);
+}
+
 SelectionOwner::SelectionOwner(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t selection,
                                std::string utf8)
     : connection_(connection), window_(window), selection_(selection), text_(std::move(utf8)) {
@@ -100,17 +115,7 @@ void SelectionOwner::answer(const xcb_selection_request_event_t* request) {
         converted = request->target == atoms_.multiple ? convertMultiple(request->requestor, property)
                                                        : convert(request->requestor, request->target, property);
     }
-    // Events travel as 32 bytes whatever their type's size.
-    alignas(xcb_selection_notify_event_t) char buffer[32] = {};
-    auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(buffer);
-    notify->response_type = XCB_SELECTION_NOTIFY;
-    notify->time = request->time;
-    notify->requestor = request->requestor;
-    notify->selection = request->selection;
-    notify->target = request->target;
-    notify->property = converted ? property : xcb_atom_t{XCB_ATOM_NONE};
-    xcb_send_event(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, buffer);
-    xcb_flush(connection_);
+    notifyRequestor(connection_, request, converted ? property : xcb_atom_t{XCB_ATOM_NONE});
 }
 
 bool SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property) {

@@ -16,6 +16,11 @@ namespace desktop::x11 {
 
 xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name);
 
+// Tells the requestor of a selection that its conversion is in PROPERTY, or
+// failed (None).
+void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t* request,
+                     xcb_atom_t property);
+
 class SelectionOwner {
 public:
     // `window` is this client's own window; it must report property changes.

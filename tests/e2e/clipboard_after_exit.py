@@ -69,9 +69,7 @@ def expect_kept(expected, what):
     check(xdrive.clipboard_text(timeout=20) == expected, f"{what}: the clipboard lost the snippet")
     targets = xdrive.clipboard_targets() or []
     check("text/plain;charset=utf-8" in targets, f"{what}: offers only {targets}")
-    r = xdrive.run(["xclip", "-o", "-selection", "clipboard", "-t", "text/plain;charset=utf-8"],
-                   capture_output=True, timeout=20)
-    check(r.stdout == expected, f"{what}: text/plain;charset=utf-8 differs")
+    check(xdrive.clipboard_read("text/plain;charset=utf-8", 20) == expected, f"{what}: text/plain;charset=utf-8 differs")
     print(f"ok: {what}: {len(expected)} bytes still pasteable after the program ended", flush=True)
 
 

@@ -66,19 +66,6 @@ std::optional<std::string> readClipboard(xcb_timestamp_t time) {
     }
 }
 
-void answer(const xcb_selection_request_event_t* request, bool saved) {
-    alignas(xcb_selection_notify_event_t) char buffer[32] = {};
-    auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(buffer);
-    notify->response_type = XCB_SELECTION_NOTIFY;
-    notify->time = request->time;
-    notify->requestor = request->requestor;
-    notify->selection = request->selection;
-    notify->target = request->target;
-    notify->property = saved ? request->property : xcb_atom_t{XCB_ATOM_NONE};
-    xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, buffer);
-    xcb_flush(c);
-}
-
 } // namespace
 
 int main() {
@@ -116,7 +103,7 @@ int main() {
                     serving = std::make_unique<desktop::x11::SelectionOwner>(c, window, clipboard, *text);
                     if (!serving->take()) serving.reset();
                 }
-                answer(request, serving != nullptr);
+                desktop::x11::notifyRequestor(c, request, serving ? request->property : xcb_atom_t{XCB_ATOM_NONE});
                 std::printf("saved %zu\n", text ? text->size() : 0);
                 std::fflush(stdout);
                 continue;

@@ -60,16 +60,19 @@ def clipboard_offer(data: bytes):
         time.sleep(0.02)
 
 
-def clipboard_targets(timeout=2):
-    """The formats the clipboard's owner offers; None while nobody answers."""
+def clipboard_read(target, timeout):
+    """The clipboard converted to TARGET, as bytes; None while nobody serves it."""
     try:
-        r = run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
-                capture_output=True, timeout=timeout)
+        r = run(["xclip", "-o", "-selection", "clipboard", "-t", target], capture_output=True, timeout=timeout)
     except subprocess.TimeoutExpired:
         return None
-    if r.returncode != 0:
-        return None
-    return r.stdout.decode("utf-8", "replace").split()
+    return r.stdout if r.returncode == 0 else None
+
+
+def clipboard_targets(timeout=2):
+    """The formats the clipboard's owner offers; None while nobody answers."""
+    data = clipboard_read("TARGETS", timeout)
+    return None if data is None else data.decode("utf-8", "replace").split()
 
 
 def owned_by_toolkit(targets):
@@ -79,12 +82,7 @@ def owned_by_toolkit(targets):
 
 def clipboard_text(timeout=60):
     """The clipboard as UTF-8 bytes, or None when nobody serves it."""
-    try:
-        r = run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    return r.stdout if r.returncode == 0 else None
+    return clipboard_read("UTF8_STRING", timeout)
 
 
 # --- pixels -------------------------------------------------------------------
