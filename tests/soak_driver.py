@@ -453,6 +453,15 @@ class Soak:
             # The clipboard may change again only once the paste is done.
             self.check_box(box, after_paste=True)
 
+    def empty(self, box):
+        self.click(box)
+        self.note(f"empty {box}")
+        self.program.key("ctrl+a", "BackSpace")
+        self.model.text[box] = ""
+        self.model.caret[box] = "end"
+        if box == CODE:
+            self.model.code_inputs = None
+
     def press(self, keys):
         """A key to whatever has the focus."""
         m = self.model
@@ -534,8 +543,13 @@ class Soak:
             self.fill(self.rng.choice(BOXES), self.big_text(self.rng.random() < 0.6, size), paste=True)
             for button in (self.rng.choice([WEB, FORUM]), COPY, COPY):
                 self.click(button)
-        elif roll < 0.95:
+        elif roll < 0.93:
             self.click(COPY)
+        elif roll < 0.95:
+            # An empty account makes the generate buttons show the notice.
+            self.empty(self.rng.choice([ACCOUNT, ACCOUNT, HOVER, CODE]))
+            if self.rng.random() < 0.7:
+                self.click(self.rng.choice([WEB, FORUM]))
         else:
             self.read_back(self.rng.choice(BOXES))
 
