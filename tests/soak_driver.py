@@ -7,7 +7,9 @@ which the program starts again. A model follows what the window must hold
 (focus, the hint rules, the boxes' texts where they are known) so that every
 copied snippet, every opened chat address and every box read back can be
 compared with zembrolt-cli for the same inputs. It reports crashes and hangs
-(both must be 0), mismatches (must be 0), and resident memory per run."""
+(both must be 0), mismatches (must be 0), and resident memory per run, from
+the end of a warm-up to the end of the run; neither a run nor the growth that
+grows with the actions may reach 10 % of the warm size over 2000 actions."""
 
 import argparse
 import os
@@ -584,14 +586,25 @@ class Soak:
         print("soak: " + ", ".join(f"{k} {v}" for k, v in self.counts.items()))
         if not done:
             return 0.0
-        # Each run starts afresh: what the runs kept adds up to what one run
-        # of all the actions would have kept.
-        grown = sum(r["end"] - r["warm"] for r in done)
         warm = sum(r["warm"] for r in done) / len(done)
-        actions = sum(r["actions"] for r in done)
-        print(f"soak: resident memory after warm-up grew {grown} KiB in all over {actions} actions: "
-              f"{grown / warm:+.1%} of the mean warm size ({warm / 1024:.0f} MiB)")
-        return grown / warm
+        grown = [r["end"] - r["warm"] for r in done]
+        actions = [r["actions"] for r in done]
+        print(f"soak: resident memory after warm-up grew {sum(grown)} KiB in all over {sum(actions)} actions "
+              f"in {len(done)} runs: {sum(grown) / warm:+.1%} of the mean warm size ({warm / 1024:.0f} MiB)")
+        worst = max(g / r["warm"] for g, r in zip(grown, done))
+        if len(done) < 3 or len(set(actions)) < 2:
+            return max(worst, sum(grown) / warm)
+        # Each run fills some caches anew once, whatever its length; what a
+        # leak would add grows with the actions. A line through the runs
+        # tells the two apart: growth = once + rate * actions.
+        mean_x, mean_y = sum(actions) / len(done), sum(grown) / len(done)
+        rate = (sum((x - mean_x) * (y - mean_y) for x, y in zip(actions, grown))
+                / sum((x - mean_x) ** 2 for x in actions))
+        once = mean_y - rate * mean_x
+        per_2000 = max(rate, 0.0) * 2000 / warm
+        print(f"soak: that is about {once:.0f} KiB once a run and {rate * 1000:.0f} KiB per 1000 actions: "
+              f"{per_2000:+.1%} of the warm size over 2000 actions in one run")
+        return max(worst, per_2000)
 
 
 def main():
@@ -635,7 +648,7 @@ def main():
         log = Path(args.work, "program.log")
         if log.exists():
             Path(args.artifacts, "program.log").write_bytes(log.read_bytes())
-    projected = soak.report()
+    memory_growth = soak.report()
     if failed:
         print(f"soak: FAIL: {failed} (seed {args.seed})", file=sys.stderr)
         print("soak: the last actions:\n" + "\n".join(soak.log[-25:]), file=sys.stderr)
@@ -648,8 +661,8 @@ def main():
         if log.exists():
             sys.stderr.write(log.read_text(errors="replace")[-4000:])
         return 1
-    if projected >= 0.10:
-        print("soak: FAIL: resident memory grew by 10 % or more", file=sys.stderr)
+    if memory_growth >= 0.10:
+        print("soak: FAIL: resident memory grows by 10 % or more", file=sys.stderr)
         return 1
     print("soak: passed")
     return 0
