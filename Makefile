@@ -12,10 +12,13 @@ run: build
 		$(BUILD_DIR)/cli/zembrolt-cli web --account 我们; \
 	fi
 
-# A short sanitized fuzzing run first, then every test.
+# A short sanitized fuzzing run first, then every test, then the unit,
+# command-line and window tests again under the address and undefined
+# behaviour sanitizers (build-asan).
 test: build
 	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
+	JOBS=$(JOBS) scripts/sanitize-tests
 
 # Longer fuzzing: make fuzz FUZZ_SECONDS=600
 fuzz: deps
@@ -40,4 +43,4 @@ configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) build-fuzz build-asan

@@ -6,6 +6,7 @@
 #include "app/program_values.h"
 #include "app/qt_message_pump.h"
 #include "app/snippet_settings.h"
+#include "desktop/clipboard_handover.h"
 #include "desktop/qt_desktop_services.h"
 #include "settings.h"
 #include "textconv/utf8_text.h"
@@ -18,6 +19,7 @@
 #include <QSessionManager>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
     // second thread reads them while the toolkit connects to the display, and
     // the window is built once they are there.
     std::thread fonts([] { FcInit(); });
+    // Snippets of megabytes come and go. Allocations from this size on are
+    // mapped and unmapped by themselves, so their memory goes back to the
+    // system once freed; by default the allocator raises this threshold after
+    // the first large block is freed and then keeps such blocks in its heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     allowStartWithoutDisplay();
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("zembrolt"), nullptr};
@@ -95,5 +102,8 @@ int main(int argc, char** argv) {
             manager.release();
         }
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The snippet just copied stays pasteable after the program ends.
+    desktop::KeepClipboardAfterExit();
+    return status;
 }

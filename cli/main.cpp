@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -28,7 +29,7 @@ using cli::UsageError;
 using textconv::Text;
 
 constexpr const char* kUsage = R"(Usage:
-  zembrolt-cli web --account TEXT [--hover TEXT] [--style 1|2] [SERVICE]
+  zembrolt-cli web --account TEXT [--hover TEXT|--hover-file FILE] [--style 1|2] [SERVICE]
   zembrolt-cli forum --account TEXT [SERVICE]
   zembrolt-cli chat --account TEXT [SERVICE]
   zembrolt-cli web|forum|chat --accounts-file FILE [OPTION]...
@@ -44,6 +45,8 @@ accounts and cnalichn for 1688 accounts.
 --accounts-file FILE reads one UTF-8 account a line (FILE - is standard input)
 and prints one snippet a line, in the same order; the command's other options
 apply to every line. An empty or invalid line prints nothing for the batch.
+--hover-file FILE takes the hover text from a UTF-8 file instead, for texts
+longer than a command line holds.
 conv runs one converter operation: a text or byte operand is read raw from
 standard input, an integer operand is ARGUMENT in decimal, DecodeWithCharset
 takes the charset name as ARGUMENT. A text or byte result is written raw; an
@@ -54,6 +57,23 @@ operand as it stands after the call.
 Text textArgument(const std::string& name, const std::string& utf8) {
     if (!textconv::codepage::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
     return textconv::textFromUtf8(utf8);
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read " + cli::printable(path));
+    // read() turns a failing read (a folder) into badbit; iterating the
+    // buffer directly would throw.
+    std::string data;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw UsageError("cannot read " + cli::printable(path));
+    const auto zero = data.find('\0');
+    if (zero != std::string::npos)
+        throw UsageError(cli::printable(path) + " holds a zero byte at offset " + std::to_string(zero) +
+                         "; a text cannot");
+    return data;
 }
 
 // What a snippet command is told: the account, and the options that apply
@@ -88,6 +108,8 @@ constexpr SnippetOption kSnippetOptions[] = {
      }},
     {"--accounts-file", false, [](SnippetOptions& o, const std::string& v) { o.accountsFile = v; }},
     {"--hover", true, [](SnippetOptions& o, const std::string& v) { o.hoverText = textArgument("--hover", v); }},
+    {"--hover-file", true,
+     [](SnippetOptions& o, const std::string& v) { o.hoverText = textArgument(cli::printable(v), readTextFile(v)); }},
     {"--style", true,
      [](SnippetOptions& o, const std::string& v) {
          if (v != "1" && v != "2") throw UsageError("--style must be 1 or 2, not " + cli::printable(v));
@@ -117,6 +139,8 @@ SnippetOptions parseSnippetOptions(const std::string& command, const std::vector
         if (!given.insert(name).second) throw UsageError(cli::printable(name) + " given twice");
         option->set(options, args[++i]);
     }
+    if (given.count("--hover") && given.count("--hover-file"))
+        throw UsageError("--hover and --hover-file exclude each other");
     return options;
 }
 

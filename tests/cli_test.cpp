@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -47,6 +48,72 @@ TEST(CliSnippets, CharactersOutsideCodePage936BecomeQuestionMarks) {
     // The window's boxes hold code page 936 text; so does the command line.
     const auto r = cli({"chat", "--account", "a😀"});
     EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=a%3F&s=1\n");
+}
+
+// A file in /tmp holding `content`, removed with the object.
+struct TempFile {
+    explicit TempFile(const std::string& content) {
+        char name[] = "/tmp/zembrolt-cli-text-XXXXXX";
+        close(mkstemp(name));
+        path = name;
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+// Texts longer than one command-line argument may hold (128 KiB) come from
+// files: the hover text from --hover-file, accounts from a batch of one line.
+TEST(CliSnippets, FileOptionsGiveWhatTheInlineOnesGive) {
+    const std::string account = "店 a&b", hover = "悬停 \"x\"";
+    const TempFile accountFile(account), hoverFile(hover);
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pairs = {
+        {{"web", "--account", account, "--hover", hover, "--style", "2"},
+         {"web", "--accounts-file", accountFile.path, "--hover-file", hoverFile.path, "--style", "2"}},
+        {{"forum", "--account", account}, {"forum", "--accounts-file", accountFile.path}},
+        {{"chat", "--account", account}, {"chat", "--accounts-file", accountFile.path}},
+    };
+    for (const auto& [inlined, filed] : pairs) {
+        const auto a = cli(inlined), b = cli(filed);
+        EXPECT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out) << filed[0];
+    }
+}
+
+TEST(CliSnippets, AnAccountLineLargerThanACommandLineIsTakenWhole) {
+    std::string account;
+    for (int i = 0; i < 100000; ++i) account += "中";
+    const TempFile accountFile(account + "z");
+    const auto r = cli({"forum", "--accounts-file", accountFile.path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string uid;
+    for (int i = 0; i < 100000; ++i) uid += "%E4%B8%AD";
+    uid += "z";
+    EXPECT_EQ(r.out, "[url=http://" + kHost + "/msg.ww?v=2&uid=" + uid + "&s=1][img]http://" + kHost +
+                         "/online.ww?v=2&uid=" + uid + "&s=1[/img][/url]\n");
+}
+
+TEST(CliSnippets, FileOptionErrors) {
+    const TempFile zero(std::string("ab\0c", 4)), invalid("a\xFF"), fine("a");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"web", "--account", "a", "--hover-file", "/nonexistent/f"}, "cannot read /nonexistent/f"},
+        {{"web", "--account", "a", "--hover-file", "/tmp"}, "cannot read /tmp"},
+        {{"web", "--account", "a", "--hover-file", zero.path}, "zero byte at offset 2"},
+        {{"web", "--account", "a", "--hover-file", invalid.path}, "is not valid UTF-8"},
+        {{"web", "--account", "a", "--hover", "b", "--hover-file", fine.path},
+         "--hover and --hover-file exclude each other"},
+        {{"forum", "--hover-file", fine.path, "--account", "a"}, "unknown option: --hover-file"},
+    };
+    for (const auto& c : cases) {
+        const auto r = cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST(CliConv, DispatchesByNameOnRawBytes) {

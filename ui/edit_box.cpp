@@ -1,9 +1,9 @@
 #include "ui/edit_box.h"
 
+#include "ui/code_box.h"
 #include "ui/text_bridge.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -34,7 +34,7 @@ qsizetype positionForByte(const QString& s, std::int64_t bytes) {
 }
 
 EditBox::EditBox(QLineEdit* line) : line_(line) {}
-EditBox::EditBox(QPlainTextEdit* multi) : multi_(multi) {}
+EditBox::EditBox(CodeBox* multi) : multi_(multi) {}
 
 QWidget* EditBox::widget() const {
     return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
@@ -51,7 +51,7 @@ void EditBox::setText(const textconv::Text& text) {
         line_->setText(s);
         line_->setCursorPosition(0);
     } else {
-        multi_->setPlainText(s);
+        multi_->replaceText(s);
     }
 }
 

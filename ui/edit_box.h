@@ -9,10 +9,11 @@
 #include <cstdint>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
+
+class CodeBox;
 
 // Index in `s` of the character boundary at or before byte `bytes` of the
 // string's code page 936 form; a position past the end gives the end.
@@ -21,7 +22,7 @@ qsizetype positionForByte(const QString& s, std::int64_t bytes);
 class EditBox {
 public:
     explicit EditBox(QLineEdit* line);
-    explicit EditBox(QPlainTextEdit* multi);
+    explicit EditBox(CodeBox* multi);
 
     QWidget* widget() const;
     textconv::Text text() const;
@@ -38,7 +39,7 @@ private:
     void applySelection();
 
     QLineEdit* line_ = nullptr;
-    QPlainTextEdit* multi_ = nullptr;
+    CodeBox* multi_ = nullptr;
     std::int32_t start_ = 0;
     std::int32_t count_ = 0;
 };

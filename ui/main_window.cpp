@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
+#include "ui/code_box.h"
 #include "ui/control_table.h"
+#include "ui/line_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_bridge.h"
 
@@ -77,17 +79,12 @@ bool MainWindow::createControls() {
         }
         case ControlKind::EditBox: {
             if (row->name == names::kCodeBox) {
-                auto* e = new QPlainTextEdit(this);
-                e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                e->setTabChangesFocus(true);
+                auto* e = new CodeBox(this);
                 showSelection(e, false);
                 editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
                 w = e;
             } else {
-                auto* e = new QLineEdit(text, this);
-                e->setMaxLength(std::numeric_limits<int>::max());
+                auto* e = new LineBox(text, this);
                 e->setAlignment(Qt::AlignCenter);
                 e->setCursorPosition(0);
                 editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));

@@ -1,0 +1,224 @@
+"""Driving the real desktop program on an X display, for the scripts that run
+it on the session tests/lib/x-session.sh sets up: where its controls are (read
+from ui/control_table.h), input through xdotool, the clipboard through xclip,
+and the window's pixels through xwd."""
+
+import hashlib
+import os
+import re
+import signal
+import struct
+import subprocess
+import time
+from pathlib import Path
+
+SOURCE_ROOT = Path(__file__).resolve().parents[2]
+CONTROL_TABLE = SOURCE_ROOT / "ui" / "control_table.h"
+
+
+class DriveError(Exception):
+    pass
+
+
+def read_controls(path=CONTROL_TABLE):
+    """Every control of the window by its name: kind, left, top, width, height, focus."""
+    source = path.read_text(encoding="utf-8")
+    constants = dict(re.findall(r'constexpr std::string_view (k\w+) = "([^"]*)";', source))
+    row = re.compile(r'\{(names::(k\w+)|"([^"]*)"), ControlKind::(\w+), "[^"]*", '
+                     r'(\d+), (\d+), (\d+), (\d+), [^,]*, (\d+)\}')
+    controls = {}
+    for m in row.finditer(source):
+        name = constants[m.group(2)] if m.group(2) else m.group(3)
+        left, top, width, height, focus = (int(m.group(i)) for i in range(5, 10))
+        controls[name] = {"kind": m.group(4), "left": left, "top": top, "width": width,
+                          "height": height, "focus": focus}
+    if len(controls) < 19:
+        raise DriveError(f"read only {len(controls)} controls from {path}")
+    return controls
+
+
+def run(args, timeout=10, **kwargs):
+    return subprocess.run(args, timeout=timeout, check=False, **kwargs)
+
+
+def xdotool(*args):
+    if run(["xdotool", *args], timeout=30).returncode != 0:
+        raise DriveError("xdotool " + " ".join(args) + " failed")
+
+
+# --- the clipboard ------------------------------------------------------------
+
+def clipboard_offer(data: bytes):
+    """Puts DATA (UTF-8) on the clipboard, served by xclip until someone else takes it."""
+    run(["xclip", "-i", "-selection", "clipboard", "-t", "UTF8_STRING"], input=data,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    # xclip serves from a process of its own; wait until it owns the selection.
+    deadline = time.monotonic() + 10
+    while clipboard_targets(timeout=2) != ["TARGETS", "UTF8_STRING"]:
+        if time.monotonic() > deadline:
+            raise DriveError("xclip did not take the clipboard")
+        time.sleep(0.02)
+
+
+def clipboard_read(target, timeout):
+    """The clipboard converted to TARGET, as bytes; None while nobody serves it."""
+    try:
+        r = run(["xclip", "-o", "-selection", "clipboard", "-t", target], capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return r.stdout if r.returncode == 0 else None
+
+
+def clipboard_targets(timeout=2):
+    """The formats the clipboard's owner offers; None while nobody answers."""
+    data = clipboard_read("TARGETS", timeout)
+    return None if data is None else data.decode("utf-8", "replace").split()
+
+
+def owned_by_toolkit(targets):
+    # xclip offers only TARGETS and UTF8_STRING; the program's toolkit offers more.
+    return targets is not None and "SAVE_TARGETS" in targets
+
+
+def clipboard_text(timeout=60):
+    """The clipboard as UTF-8 bytes, or None when nobody serves it."""
+    return clipboard_read("UTF8_STRING", timeout)
+
+
+# --- pixels -------------------------------------------------------------------
+
+def region_digest(window, left, top, width, height):
+    """A digest of the window's pixels in the rectangle (client coordinates)."""
+    r = run(["xwd", "-silent", "-id", str(window)], capture_output=True, timeout=10)
+    if r.returncode != 0:
+        return None
+    data = r.stdout
+    fields = struct.unpack(">25I", data[:100])
+    header_size, bits_per_pixel, bytes_per_line, ncolors = fields[0], fields[11], fields[12], fields[19]
+    image_width, image_height = fields[4], fields[5]
+    pixels = header_size + 12 * ncolors
+    step = bits_per_pixel // 8
+    digest = hashlib.sha1()
+    for y in range(top, min(top + height, image_height)):
+        row = pixels + y * bytes_per_line
+        digest.update(data[row + left * step:row + min(left + width, image_width) * step])
+    return digest.hexdigest()
+
+
+# --- the program --------------------------------------------------------------
+
+class Program:
+    """One run of the desktop program: started, its window found, driven, ended."""
+
+    def __init__(self, binary, log_path, controls=None):
+        self.binary = binary
+        self.log_path = log_path
+        self.controls = controls or read_controls()
+        self.process = None
+        self.window = None
+        self.left = self.top = 0
+
+    def start(self, timeout=20):
+        log = open(self.log_path, "ab")
+        self.process = subprocess.Popen([self.binary], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+        log.close()
+        r = run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                 "--name", "^Zembrolt$"], capture_output=True, timeout=timeout)
+        ids = r.stdout.split()
+        if not ids:
+            raise DriveError("the window \"Zembrolt\" did not appear")
+        self.window = ids[0].decode()
+        deadline = time.monotonic() + 10
+        while self.active_window() != self.window:
+            if time.monotonic() > deadline:
+                raise DriveError("the window was not activated")
+            time.sleep(0.05)
+        info = run(["xwininfo", "-id", self.window], capture_output=True, text=True).stdout
+        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+
+    @staticmethod
+    def active_window():
+        r = run(["xdotool", "getactivewindow"], capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def resident_kib(self):
+        try:
+            with open(f"/proc/{self.process.pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
+
+    def centre(self, name):
+        c = self.controls[name]
+        return self.left + c["left"] + c["width"] // 2, self.top + c["top"] + c["height"] // 2
+
+    def click(self, name):
+        x, y = self.centre(name)
+        xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def click_at(self, x, y):
+        xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--delay", "5", "--", text)
+
+    def digest(self, name):
+        c = self.controls[name]
+        return region_digest(self.window, c["left"], c["top"], c["width"], c["height"])
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.running():
+            self.process.send_signal(signal.SIGTERM)
+            if self.wait_exit(5) is None:
+                self.process.kill()
+                self.process.wait()
+
+
+def wait_for(predicate, timeout, interval=0.02):
+    """Polls PREDICATE until it gives a true value; returns it, or None at the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
+def cli_snippet(cli, command, work, account, hover=None, style=None):
+    """zembrolt-cli's snippet for the inputs, as UTF-8 bytes without the newline."""
+    # A batch of one line: an account may be longer than a command line holds.
+    account_file = os.path.join(work, "cli-account")
+    Path(account_file).write_bytes(account.encode("utf-8") + b"\n")
+    args = [cli, command, "--accounts-file", account_file]
+    if hover is not None:
+        hover_file = os.path.join(work, "cli-hover")
+        Path(hover_file).write_bytes(hover.encode("utf-8"))
+        args += ["--hover-file", hover_file]
+    if style is not None:
+        args += ["--style", str(style)]
+    r = run(args, capture_output=True, timeout=60)
+    if r.returncode != 0:
+        raise DriveError(f"zembrolt-cli {command} failed: {r.stderr.decode(errors='replace')}")
+    return r.stdout[:-1] if r.stdout.endswith(b"\n") else r.stdout
