@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
         fonts.join();
+        FcFini(); // no window took the configuration over
         return -1;
     }
     for (const auto& [type, message] : heldMessages)
