@@ -11,11 +11,13 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "lib"))
+import control_table  # noqa: E402
 import xdrive  # noqa: E402
 from xdrive import Program, wait_for  # noqa: E402
 
-ACCOUNT, HOVER, CODE = "编辑框旺旺", "编辑框提示", "编辑框代码"
-WEB, FORUM, COPY = "按钮生成网页代码", "按钮生成论坛代码", "按钮复制代码"
+NAMES = control_table.read().names
+ACCOUNT, HOVER, CODE = NAMES["kAccountBox"], NAMES["kHoverBox"], NAMES["kCodeBox"]
+WEB, FORUM, COPY = NAMES["kWebButton"], NAMES["kForumButton"], NAMES["kCopyButton"]
 HOVER_HINT = "点击这里给我发消息"
 
 

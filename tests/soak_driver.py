@@ -21,12 +21,14 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import control_table  # noqa: E402
 import xdrive  # noqa: E402
 from xdrive import Program, wait_for  # noqa: E402
 
-STYLE1, STYLE2 = "单选框1", "单选框2"
-ACCOUNT, HOVER, CODE = "编辑框旺旺", "编辑框提示", "编辑框代码"
-WEB, FORUM, COPY, CHAT = "按钮生成网页代码", "按钮生成论坛代码", "按钮复制代码", "按钮1"
+TABLE = control_table.read()
+STYLE1, STYLE2 = TABLE.names["kStyle1Radio"], TABLE.names["kStyle2Radio"]
+ACCOUNT, HOVER, CODE = TABLE.names["kAccountBox"], TABLE.names["kHoverBox"], TABLE.names["kCodeBox"]
+WEB, FORUM, COPY, CHAT = (TABLE.names[k] for k in ("kWebButton", "kForumButton", "kCopyButton", "kChatButton"))
 BOXES = (ACCOUNT, HOVER, CODE)
 BUTTONS = (WEB, FORUM, COPY, CHAT)
 ACCOUNT_HINT, HOVER_HINT = "我们", "点击这里给我发消息"
@@ -123,7 +125,7 @@ class Soak:
         self.args = args
         self.rng = random.Random(args.seed)
         self.work = args.work
-        self.controls = xdrive.read_controls()
+        self.controls = TABLE.controls
         self.opened_file = os.path.join(self.work, "opened")
         self.log = []
         self.counts = {"actions": 0, "restarts": 0, "crashes": 0, "copies checked": 0, "copies unchecked": 0,
@@ -163,7 +165,7 @@ class Soak:
     # --- the program's life ----------------------------------------------------
 
     def start(self):
-        self.program = Program(self.args.program, os.path.join(self.work, "program.log"), self.controls)
+        self.program = Program(self.args.program, os.path.join(self.work, "program.log"), TABLE)
         self.program.start()
         self.model = Model(self.controls)
         self.opened_seen = len(self.opened_lines())

@@ -10,10 +10,12 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+import control_table  # noqa: E402
 import xdrive  # noqa: E402
 from xdrive import Program, wait_for  # noqa: E402
 
-ACCOUNT, WEB, COPY = "编辑框旺旺", "按钮生成网页代码", "按钮复制代码"
+NAMES = control_table.read().names
+ACCOUNT, WEB, COPY = NAMES["kAccountBox"], NAMES["kWebButton"], NAMES["kCopyButton"]
 KEEPER = "zembrolt-clipboard-keeper"
 
 

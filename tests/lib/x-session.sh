@@ -1,18 +1,23 @@
 # shellcheck shell=bash
-# A private X session for scripts that drive the real program: Xvfb on a free
-# display, openbox on it, a clean environment, and cleanup on every way out.
+# A private X session for every script that shows the real program: Xvfb on a
+# free display, openbox on it, a clean environment, and cleanup on every way
+# out (normal end, failure, INT, TERM).
 #
 # Source it from bash, then:
 #   xs_start [--no-wm] [SCREEN]  starts the session (SCREEN: 1024x768x24); exports
 #                                DISPLAY and XS_DIR, a private folder removed at exit
 #   xs_at_exit COMMAND...        runs COMMAND at exit, before the session stops
-#                                (last registered runs first)
+#                                (last registered runs first); may come before xs_start
 #   xs_wait_until SECONDS COMMAND...   polls COMMAND until it succeeds
 #   xs_stop PID                  ends a process this script started
 #   xs_stand_in_xdg_open [FILE]  puts an xdg-open first on PATH that records each
 #                                address as a line of FILE (or ignores it)
 #   xs_program_window PID        waits for the visible window "Zembrolt" of PID
-#   xs_client_origin WINDOW      prints "LEFT TOP" of the window's client area
+#   xs_is_active WINDOW          succeeds while WINDOW has the input focus
+#   xs_client_geometry WINDOW    prints "LEFT TOP WIDTH HEIGHT" of its client area
+#   xs_frame_extents WINDOW      prints "LEFT RIGHT TOP BOTTOM" of the frame around it
+#   xs_serve [--no-wm] [SCREEN]  the session for a program in another language
+#                                (tests/lib/x_session.py); see there
 #
 # Everything started here belongs to this shell: the exit trap stops it, and
 # programs left connected to the display end with the X server.
@@ -40,8 +45,6 @@ xs_stop() {
   wait "$pid" 2>/dev/null || true
 }
 
-xs_at_exit() { XS_AT_EXIT+=("$*"); }
-
 _xs_cleanup() {
   local status=$?
   trap - EXIT INT TERM ERR
@@ -53,6 +56,18 @@ _xs_cleanup() {
   exit "$status"
 }
 
+# The script's exits all lead through _xs_cleanup.
+_xs_trap_exits() {
+  trap _xs_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+xs_at_exit() {
+  XS_AT_EXIT+=("$*")
+  _xs_trap_exits
+}
+
 _xs_display_written() { grep -q '^[0-9][0-9]*$' "$XS_DIR/display"; }
 _xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -61,14 +76,13 @@ xs_start() {
   local wm=1
   if [ "${1:-}" = --no-wm ]; then wm=0; shift; fi
   local screen=${1:-1024x768x24}
-  local tool
-  for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
+  local tool tools=(Xvfb xdotool xclip xwininfo xprop)
+  [ "$wm" = 0 ] || tools+=(openbox)
+  for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { xs_say "$tool is missing (scripts/install-deps installs it)"; return 1; }
   done
+  _xs_trap_exits
   XS_DIR="$(mktemp -d "${TMPDIR:-/tmp}/zembrolt-x.XXXXXX")"
-  trap _xs_cleanup EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
 
   # Nothing inherited may pick a desktop environment, a browser, a message
   # bus, a session manager or a scale factor for the programs under test.
@@ -115,6 +129,30 @@ xs_program_window() {
   timeout 20 xdotool search --sync --all --onlyvisible --pid "$1" --name '^Zembrolt$' 2>/dev/null | head -1
 }
 
-xs_client_origin() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+xs_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+xs_client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                           /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+xs_frame_extents() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+  echo "${extents:-0 0 0 0}"
+}
+
+# Starts the session, writes its environment to $XS_DIR/env (NUL-separated),
+# prints XS_DIR as one line, and holds the session until standard input closes
+# (the caller is done, or gone) or the X server ends.
+xs_serve() {
+  xs_start "$@" || return 1
+  env -0 >"$XS_DIR/env"
+  printf '%s\n' "$XS_DIR"
+  local input reader
+  exec {input}<&0
+  read -r -u "$input" _ &
+  reader=$!
+  xs_at_exit xs_stop "$reader"
+  wait -n "$reader" "$XS_XVFB_PID" || true
 }

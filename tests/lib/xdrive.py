@@ -1,7 +1,7 @@
 """Driving the real desktop program on an X display, for the scripts that run
-it on the session tests/lib/x-session.sh sets up: where its controls are (read
-from ui/control_table.h), input through xdotool, the clipboard through xclip,
-and the window's pixels through xwd."""
+it on the session tests/lib/x-session.sh sets up: its controls where
+control_table.py reads them, input through xdotool, the clipboard through
+xclip, and the window's pixels through xwd."""
 
 import hashlib
 import os
@@ -12,29 +12,11 @@ import subprocess
 import time
 from pathlib import Path
 
-SOURCE_ROOT = Path(__file__).resolve().parents[2]
-CONTROL_TABLE = SOURCE_ROOT / "ui" / "control_table.h"
+import control_table
 
 
 class DriveError(Exception):
     pass
-
-
-def read_controls(path=CONTROL_TABLE):
-    """Every control of the window by its name: kind, left, top, width, height, focus."""
-    source = path.read_text(encoding="utf-8")
-    constants = dict(re.findall(r'constexpr std::string_view (k\w+) = "([^"]*)";', source))
-    row = re.compile(r'\{(names::(k\w+)|"([^"]*)"), ControlKind::(\w+), "[^"]*", '
-                     r'(\d+), (\d+), (\d+), (\d+), [^,]*, (\d+)\}')
-    controls = {}
-    for m in row.finditer(source):
-        name = constants[m.group(2)] if m.group(2) else m.group(3)
-        left, top, width, height, focus = (int(m.group(i)) for i in range(5, 10))
-        controls[name] = {"kind": m.group(4), "left": left, "top": top, "width": width,
-                          "height": height, "focus": focus}
-    if len(controls) < 19:
-        raise DriveError(f"read only {len(controls)} controls from {path}")
-    return controls
 
 
 def run(args, timeout=10, **kwargs):
@@ -110,10 +92,11 @@ def region_digest(window, left, top, width, height):
 class Program:
     """One run of the desktop program: started, its window found, driven, ended."""
 
-    def __init__(self, binary, log_path, controls=None):
+    def __init__(self, binary, log_path, table=None):
         self.binary = binary
         self.log_path = log_path
-        self.controls = controls or read_controls()
+        self.table = table or control_table.read()
+        self.controls = self.table.controls
         self.process = None
         self.window = None
         self.left = self.top = 0
@@ -160,8 +143,8 @@ class Program:
         return None
 
     def centre(self, name):
-        c = self.controls[name]
-        return self.left + c["left"] + c["width"] // 2, self.top + c["top"] + c["height"] // 2
+        x, y = self.table.centre(name)
+        return self.left + x, self.top + y
 
     def click(self, name):
         x, y = self.centre(name)
