@@ -18,7 +18,6 @@ from dataclasses import dataclass
 from pathlib import Path
 
 CONTROL_TABLE = Path(__file__).resolve().parents[2] / "ui" / "control_table.h"
-CONTROL_COUNT = 19
 
 
 class TableError(Exception):
@@ -58,8 +57,10 @@ def read(path=CONTROL_TABLE):
         left, top, width, height, focus = (int(m.group(i)) for i in range(5, 10))
         controls[name] = {"kind": m.group(4), "left": left, "top": top, "width": width,
                           "height": height, "focus": focus}
-    if len(controls) != CONTROL_COUNT:
-        raise TableError(f"read {len(controls)} controls from {path}, not {CONTROL_COUNT}")
+    # Every row of the array, or the format has changed under this reader.
+    count = re.search(r"std::array<ControlRow, (\d+)> kControls", source)
+    if not count or len(controls) != int(count.group(1)):
+        raise TableError(f"read {len(controls)} controls from {path}, not the rows of kControls")
 
     def size(which):
         values = [re.search(rf"constexpr int k{which}{side} = (\d+);", source) for side in ("Width", "Height")]
