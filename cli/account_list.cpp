@@ -1,6 +1,7 @@
 #include "cli/account_list.h"
 
 #include "cli/cli_error.h"
+#include "core/program_texts.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
@@ -32,7 +33,7 @@ std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& so
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         const std::string where = source + " line " + std::to_string(number);
-        if (line.empty()) throw UsageError(where + " is empty: 请输入旺旺号码");
+        if (line.empty()) throw UsageError(where + " is empty: " + std::string(core::kEmptyAccountMessage));
         if (line.find('\0') != std::string_view::npos) throw UsageError(where + " holds a zero byte");
         if (!textconv::codepage::isValidUtf8(line)) throw UsageError(where + " is not valid UTF-8");
         accounts.push_back(textconv::textFromUtf8(line));

@@ -2,11 +2,12 @@
 //
 // Arguments are UTF-8 and become code page 936 text the way the window's
 // boxes take typed text; snippets are printed in UTF-8.
-#include "app/program_values.h"
 #include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
-#include "settings.h"
+#include "core/program_texts.h"
+#include "core/program_values.h"
+#include "core/settings.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
@@ -82,9 +83,9 @@ struct SnippetOptions {
     Text account;
     bool accountGiven = false;
     std::optional<std::string> accountsFile; // a batch: one account a line
-    Text hoverText = textconv::textFromUtf8("点击这里给我发消息");
+    Text hoverText = textconv::textFromUtf8(core::kDefaultHoverText);
     bool firstStyle = true;
-    snippets::ServiceProfile profile = app::builtInServiceProfile();
+    snippets::ServiceProfile profile = core::builtInServiceProfile();
 };
 
 template <class Value, std::size_t N>
@@ -153,10 +154,10 @@ Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& comma
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args) {
     const SnippetOptions options = parseSnippetOptions(command, args);
-    auto& generator = app::programValues().generator;
+    auto& generator = core::programValues().generator;
     generator.setProfile(options.profile);
     if (!options.accountsFile) {
-        if (options.account.empty()) throw UsageError("请输入旺旺号码");
+        if (options.account.empty()) throw UsageError(std::string(core::kEmptyAccountMessage));
         std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
         return 0;
     }
@@ -178,7 +179,7 @@ int run(const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "--version") {
-        std::cout << "zembrolt-cli " << app::settings::kVersion << '\n';
+        std::cout << "zembrolt-cli " << core::settings::kVersion << '\n';
         return 0;
     }
     if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
@@ -190,7 +191,7 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     // The program-wide values exist before any command can use them.
-    app::programValues();
+    core::programValues();
     std::ios::sync_with_stdio(false);
     try {
         const int status = run(std::vector<std::string>(argv + 1, argv + argc));

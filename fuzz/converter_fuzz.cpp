@@ -15,34 +15,29 @@
 namespace {
 
 using textconv::Bytes;
-using textconv::Sig;
 using textconv::Text;
 
-struct Run {
-    const textconv::TextConverter& conv;
-    std::string_view data;
-    std::int32_t number;
+// The operands of one call, made from the fuzzer's data: the charset name of
+// DecodeWithCharset is the data up to the first line feed, its bytes the rest.
+class DataOperands : public textconv::Operands {
+public:
+    DataOperands(std::string_view data, std::int32_t number) : data_(data), number_(number) {}
 
-    void operator()(Sig::Destroy) const { textconv::ConverterPtr copy(conv.Copy()); }
-    void operator()(Sig::Copy f) const { textconv::ConverterPtr copy((conv.*f)()); }
-    void operator()(Sig::TextToText f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::TextToBytes f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::BytesToText f) const { (conv.*f)(Bytes(data)); }
-    void operator()(Sig::BytesToBytes f) const { (conv.*f)(Bytes(data)); }
-    void operator()(Sig::TextToInt f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::IntToText f) const { (conv.*f)(number); }
-    void operator()(Sig::BytesAndTextToText f) const {
-        const auto cut = std::min(data.find('\n'), data.size());
-        (conv.*f)(Bytes(data.substr(cut)), Text(data.substr(0, cut)));
+    Text& text() override { return text_ = Text(data_); }
+    Bytes& bytes(bool) override { return bytes_ = Bytes(data_); }
+    std::int32_t number() override { return number_; }
+    Text charsetName() override {
+        const auto cut = std::min(data_.find('\n'), data_.size());
+        const Text name(data_.substr(0, cut));
+        data_.remove_prefix(cut);
+        return name;
     }
-    void operator()(Sig::BytesInOutToText f) const {
-        Bytes b(data);
-        (conv.*f)(b);
-    }
-    void operator()(Sig::TextInOutToBytes f) const {
-        Text t(data);
-        (conv.*f)(t);
-    }
+
+private:
+    std::string_view data_;
+    std::int32_t number_;
+    Text text_;
+    Bytes bytes_;
 };
 
 std::size_t count(const Text& t, char c) {
@@ -91,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t number;
     std::memcpy(&number, data + 1, sizeof number);
     const std::string_view rest(reinterpret_cast<const char*>(data) + 5, size - 5);
-    std::visit(Run{conv, rest, number}, method.pointer);
+    DataOperands operands(rest, number);
+    textconv::callMethod(conv, method, operands);
 
     const Text text(rest);
     const auto half = std::min<std::size_t>(rest.size() / 2, 8);

@@ -1,5 +1,6 @@
 #include "ui/window_actions.h"
 
+#include "core/program_texts.h"
 #include "textconv/utf8_text.h"
 #include "ui/control_table.h"
 #include "ui/text_bridge.h"
@@ -19,7 +20,7 @@ const textconv::Text& accountHint() {
     return t;
 }
 const textconv::Text& emptyAccountMessage() {
-    static const textconv::Text t = textconv::textFromUtf8("请输入旺旺号码");
+    static const textconv::Text t = textconv::textFromUtf8(core::kEmptyAccountMessage);
     return t;
 }
 

@@ -1,4 +1,5 @@
 // The main window driven with simulated mouse and keys on the offscreen platform.
+#include "app/running_program.h"
 #include "recording_desktop.h"
 #include "test_support.h"
 #include "ui/control_table.h"
@@ -32,11 +33,12 @@ constexpr const char* kClosingPage = "http://closing.example";
 
 class MainWindowTest : public testing::Test {
 protected:
+    // The program as start-up builds it, with the recording desktop.
     void SetUp() override {
-        window = new ui::MainWindow();
-        actions = std::make_unique<ui::WindowActions>(*window, generator, desktop, Text(kClosingPage));
-        window->setEvents(actions->events());
-        ASSERT_TRUE(window->Load());
+        program = app::startProgram(values, desktop, Text(kClosingPage));
+        ASSERT_TRUE(program);
+        window = program->window();
+        actions = &program->actions();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
@@ -59,12 +61,12 @@ protected:
     }
     QString plain(std::string_view name) const { return ui::toQString(window->GetText(name)); }
 
-    textconv::TextConverter converter;
-    Text last;
-    snippets::SnippetGenerator generator{converter, last, "h.example"};
+    core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
+    Text& last = values.lastGeneratedCode;
     RecordingDesktop desktop;
+    std::unique_ptr<app::RunningProgram> program;
     QPointer<ui::MainWindow> window;
-    std::unique_ptr<ui::WindowActions> actions;
+    ui::WindowActions* actions = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsWithStyleOneCheckedAndFocusedAndHintsInPlace) {
