@@ -1,26 +1,17 @@
 #include "cli/account_list.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
 #include "core/program_texts.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 
 namespace cli {
 
-std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& source) {
-    std::string data;
-    try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // A folder opens like a file, then fails its first read.
-        throw UsageError("cannot read " + source);
-    }
-    if (in.bad()) throw UsageError("cannot read " + source);
+std::vector<textconv::Text> readAccounts(std::string_view data, const std::string& source) {
     std::string_view rest = data;
     // Editors on Windows start UTF-8 files with a byte order mark.
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
@@ -43,10 +34,8 @@ std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& so
 }
 
 std::vector<textconv::Text> readAccountsFile(const std::string& file) {
-    if (file == "-") return readAccounts(std::cin, "standard input");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + printable(file));
-    return readAccounts(in, printable(file));
+    if (file == "-") return readAccounts(readWhole(std::cin, "standard input"), "standard input");
+    return readAccounts(readWholeFile(file), printable(file));
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
+#include "cli/input_file.h"
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -61,15 +61,7 @@ Text textArgument(const std::string& name, const std::string& utf8) {
 }
 
 std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + cli::printable(path));
-    // read() turns a failing read (a folder) into badbit; iterating the
-    // buffer directly would throw.
-    std::string data;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw UsageError("cannot read " + cli::printable(path));
+    std::string data = cli::readWholeFile(path);
     const auto zero = data.find('\0');
     if (zero != std::string::npos)
         throw UsageError(cli::printable(path) + " holds a zero byte at offset " + std::to_string(zero) +

@@ -16,7 +16,7 @@ snippets::ServiceProfile builtInServiceProfile() {
 ProgramValues::ProgramValues(std::string statusHost, snippets::ServiceProfile profile)
     : converter(new textconv::TextConverter()),
       lastGeneratedCode(),
-      generator(*converter, lastGeneratedCode, std::move(statusHost), profile) {}
+      generator(lastGeneratedCode, std::move(statusHost), profile) {}
 
 ProgramValues& programValues() {
     static ProgramValues values(settings::kStatusHost);

@@ -22,7 +22,7 @@ struct ProgramValues {
 
     // The generator names `statusHost`; tests give a host of their own.
     explicit ProgramValues(std::string statusHost, snippets::ServiceProfile profile = builtInServiceProfile());
-    ProgramValues(const ProgramValues&) = delete; // the generator refers to the two members above
+    ProgramValues(const ProgramValues&) = delete; // the generator refers to lastGeneratedCode
     ProgramValues& operator=(const ProgramValues&) = delete;
 };
 

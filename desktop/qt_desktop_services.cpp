@@ -1,6 +1,6 @@
 #include "desktop/qt_desktop_services.h"
 
-#include "textconv/utf8_text.h"
+#include "desktop/text_bridge.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,11 +10,6 @@
 #include <QUrl>
 
 namespace desktop {
-namespace {
-
-QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
-
-} // namespace
 
 void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
     // Returns at once; the browser starts by itself.

@@ -53,14 +53,14 @@ void expectShape(const Text& snippet, const Text& plain, std::string_view shapin
     if (count(snippet, '&') != count(plain, '&') + extraAmpersands) std::abort();
 }
 
-void checkSnippets(const textconv::TextConverter& conv, std::string_view data) {
+void checkSnippets(std::string_view data) {
     const auto cut = std::min(data.find('\n'), data.size());
     const Text account(data.substr(0, cut));
     const Text hover(data.substr(cut));
     if (account.empty()) return;
     const bool firstStyle = data.size() % 2 == 0;
     Text last;
-    snippets::SnippetGenerator gen(conv, last, "h.example");
+    snippets::SnippetGenerator gen(last, "h.example");
     const Text a("a"), b("b");
     std::size_t escapes = 0;
     for (char c : std::string_view("&<>\"")) escapes += count(hover, c);
@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     snippets::ReplaceSubtext(text, Text(rest.substr(0, half)), Text(rest.substr(half, half)), number % 64,
                              (number >> 8) % 4 - 1, (number & 1) ? snippets::CaseMode::AsciiInsensitive
                                                                   : snippets::CaseMode::Sensitive);
-    checkSnippets(conv, rest);
+    checkSnippets(rest);
     return 0;
 }

@@ -70,9 +70,8 @@ bool passesUnescaped(unsigned char c) {
 
 } // namespace
 
-SnippetGenerator::SnippetGenerator(const textconv::TextConverter& converter, Text& lastGeneratedCode,
-                                   std::string statusHost, ServiceProfile profile)
-    : converter_(converter), last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {
+SnippetGenerator::SnippetGenerator(Text& lastGeneratedCode, std::string statusHost, ServiceProfile profile)
+    : last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {
     setProfile(profile);
 }
 
@@ -93,10 +92,7 @@ const SnippetGenerator::Templates& SnippetGenerator::templates() {
 }
 
 Text SnippetGenerator::EncodeAccount(const Text& account) const {
-    const textconv::Bytes utf8 = converter_.TextToUtf8(account);
-    // TextToUtf8 ends non-empty results with one zero byte: not part of the account.
-    const std::string_view bytes = utf8.view().substr(0, utf8.empty() ? 0 : utf8.size() - 1);
-    return Text(textconv::percentEscape(bytes, passesUnescaped));
+    return Text(textconv::percentEscape(textconv::utf8FromText(account), passesUnescaped));
 }
 
 Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, bool firstStyle) {

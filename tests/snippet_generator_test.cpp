@@ -11,9 +11,8 @@ using textconv::Text;
 
 class SnippetGeneratorTest : public testing::Test {
 protected:
-    textconv::TextConverter converter;
     Text last;
-    SnippetGenerator gen{converter, last, "h.example"};
+    SnippetGenerator gen{last, "h.example"};
 
     static std::string web(const std::string& uid, const std::string& style, const std::string& alt) {
         return "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=" + uid + "&s=" + style +

@@ -3,7 +3,7 @@
 #include "core/program_texts.h"
 #include "textconv/utf8_text.h"
 #include "ui/control_table.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -98,7 +98,7 @@ std::optional<bool> WindowActions::OpenClosingPage() {
 }
 
 void PutOnClipboard(const textconv::Text& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(text));
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(desktop::toQString(text));
 }
 
 } // namespace ui

@@ -5,7 +5,7 @@
 #include "ui/control_table.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 #include "ui/window_actions.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ namespace {
 
 using namespace testsupport;
 using textconv::Text;
-using ui::qs;
+using desktop::qs;
 namespace names = ui::names;
 
 constexpr const char* kClosingPage = "http://closing.example";
@@ -59,7 +59,7 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     }
-    QString plain(std::string_view name) const { return ui::toQString(window->GetText(name)); }
+    QString plain(std::string_view name) const { return desktop::toQString(window->GetText(name)); }
 
     core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
     Text& last = values.lastGeneratedCode;
