@@ -36,7 +36,7 @@ RunningProgram::~RunningProgram() {
 int RunningProgram::exec() {
     const int status = QApplication::exec();
     // The snippet just copied stays pasteable after the program ends.
-    desktop::KeepClipboardAfterExit();
+    desktop::keepClipboardAfterExit();
     return status;
 }
 

@@ -33,8 +33,9 @@ int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const Noti
     // exec runs the box's own modal loop; the owner takes no input meanwhile.
     const int result = box->exec();
     delete box;
-    const int code = result == QMessageBox::Ok ? 1 : result; // IDOK is 1
-    return code - 1;
+    // The user's OK answers 0; a box closed otherwise answers its own result
+    // less one, so the timeout's answer stays apart from it.
+    return result == QMessageBox::Ok ? 0 : result - 1;
 }
 
 } // namespace desktop

@@ -34,7 +34,7 @@ public:
     textconv::Text MakeChatAddress(const textconv::Text& account) const;
 
     // The account as it goes into a "uid" value.
-    textconv::Text EncodeAccount(const textconv::Text& account) const;
+    textconv::Text encodeAccount(const textconv::Text& account) const;
 
     const std::string& statusHost() const { return statusHost_; }
 
@@ -58,6 +58,6 @@ private:
 };
 
 // Escapes & < > " for an HTML attribute value; other bytes pass unchanged.
-textconv::Text EscapeHtmlAttribute(const textconv::Text& text);
+textconv::Text escapeHtmlAttribute(const textconv::Text& text);
 
 } // namespace snippets

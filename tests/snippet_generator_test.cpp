@@ -60,7 +60,7 @@ class AccountEncodingTest : public SnippetGeneratorTest, public testing::WithPar
 // attribute or the tag is escaped; letters, digits, "-", "." and "_" pass.
 TEST_P(AccountEncodingTest, AccountIsStrictlyPercentEncodedEverywhere) {
     const auto& c = GetParam();
-    EXPECT_EQ(gen.EncodeAccount(c.account), Text(c.uid));
+    EXPECT_EQ(gen.encodeAccount(c.account), Text(c.uid));
     EXPECT_EQ(gen.MakeWebCode(c.account, Text("t"), true), gbk(web(c.uid, "1", "t")));
     EXPECT_EQ(gen.MakeForumCode(c.account), gbk(forum(c.uid)));
     EXPECT_EQ(gen.MakeChatAddress(c.account), Text("http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1"));
@@ -192,7 +192,7 @@ TEST(ServiceProfileNames, OnlyTheExactNamesAreKnown) {
 
 TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
     // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.
-    EXPECT_EQ(snippets::EscapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
+    EXPECT_EQ(snippets::escapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
 }
 
 } // namespace

@@ -215,7 +215,8 @@ Bytes TextConverter::TextToUtf16(const Text& text) const {
     return AnsiToUtf16(text);
 }
 
-// The system code page is code page 936, so this is the GBK conversion.
+// This program takes code page 936 as the system code page, so this is the
+// GBK conversion.
 Bytes TextConverter::AnsiToUtf16(const Text& text) const { return gbkToUtf16(text); }
 
 Bytes TextConverter::GbkToUnicode(const Text& text) const { return gbkToUtf16(text); }

@@ -66,7 +66,7 @@ void WindowActions::GenerateForumCode() {
 }
 
 void WindowActions::CopyCode() {
-    PutOnClipboard(window_.GetText(names::kCodeBox));
+    putOnClipboard(window_.GetText(names::kCodeBox));
     window_.SetFocus(names::kCodeBox);
     window_.SetSelectionStart(names::kCodeBox, 0);
     const auto length = static_cast<std::int32_t>(window_.GetText(names::kCodeBox).size());
@@ -97,7 +97,7 @@ std::optional<bool> WindowActions::OpenClosingPage() {
     return std::nullopt;
 }
 
-void PutOnClipboard(const textconv::Text& text) {
+void putOnClipboard(const textconv::Text& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(desktop::toQString(text));
 }
 
