@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,16 @@ TEST_F(MainWindowTest, CopyOfAnEmptyBoxLeavesAnEmptyClipboardText) {
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     EXPECT_FALSE(code->textCursor().hasSelection());
     EXPECT_EQ(code->textCursor().position(), 0);
+}
+
+// The program's converter hands control to the window's events during a long
+// decode: an event posted before the call is handled before it returns.
+TEST_F(MainWindowTest, LongConversionsLetTheWindowHandleItsEvents) {
+    bool handled = false;
+    QTimer::singleShot(0, window, [&handled] { handled = true; });
+    Text encoded(std::string(4096, 'A'));
+    values.converter->Base64Decode(encoded);
+    EXPECT_TRUE(handled);
 }
 
 TEST_F(MainWindowTest, ChatOpensTheAddressAndDoesNothingForAnEmptyAccount) {
