@@ -44,10 +44,14 @@ enum class MissingDigits { ReadAsZero, LeftOut };
 // a non-digit still give a byte.
 inline unsigned char percentDecodedByteAt(std::string_view in, std::size_t& i, MissingDigits missing) {
     if (in[i] != '%') return static_cast<unsigned char>(in[i++]);
-    int v = 0;
-    for (std::size_t k = 1; k <= 2; ++k) {
-        if (i + k < in.size()) v = v * 16 + digitValue(static_cast<unsigned char>(in[i + k]));
-        else if (missing == MissingDigits::ReadAsZero) v *= 16;
+    const auto digitAt = [&](std::size_t k) { return digitValue(static_cast<unsigned char>(in[i + k])); };
+    int v;
+    if (i + 2 < in.size()) {
+        v = digitAt(1) * 16 + digitAt(2);
+    } else if (i + 1 < in.size()) {
+        v = missing == MissingDigits::ReadAsZero ? digitAt(1) * 16 : digitAt(1);
+    } else {
+        v = 0;
     }
     i += 3;
     return static_cast<unsigned char>(v & 0xFF);
