@@ -1,7 +1,7 @@
 #include "cli/conv_command.h"
 
-#include "core/program_values.h"
 #include "cli/cli_error.h"
+#include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
