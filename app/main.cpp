@@ -3,20 +3,15 @@
 // It takes no command line: the toolkit is handed only the program name. The
 // one file it reads is the user's settings file, for the status service the
 // snippets name.
-#include "app/program_values.h"
-#include "app/qt_message_pump.h"
+#include "app/running_program.h"
 #include "app/snippet_settings.h"
-#include "desktop/clipboard_handover.h"
+#include "core/program_values.h"
+#include "core/settings.h"
 #include "desktop/qt_desktop_services.h"
-#include "settings.h"
 #include "textconv/utf8_text.h"
-#include "ui/main_window.h"
-#include "ui/window_actions.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
-#include <QSessionManager>
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
@@ -64,7 +59,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler defaultHandler = qInstallMessageHandler(holdMessage);
     QApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(defaultHandler);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::settings::kApplicationId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(core::settings::kApplicationId));
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
         std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
         fonts.join();
@@ -75,36 +70,18 @@ int main(int argc, char** argv) {
         if (defaultHandler) defaultHandler(type, QMessageLogContext(), message);
 
     // The program-wide values exist before the window's first event.
-    app::ProgramValues& values = app::programValues();
+    core::ProgramValues& values = core::programValues();
     values.generator.setProfile(
-        app::readSnippetSettings(app::userSettingsPath(), app::builtInServiceProfile(), std::cerr));
-    // Long conversions let the window handle its events while they run.
-    app::installQtMessagePump();
+        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
 
     fonts.join();
 
     desktop::QtDesktopServices services;
-    QPointer<ui::MainWindow> window = new ui::MainWindow();
-    ui::WindowActions actions(*window, values.generator, services,
-                              textconv::textFromUtf8(app::settings::kClosingPage));
-    window->setEvents(actions.events());
-    if (!window->Load()) {
-        delete window;
+    const std::unique_ptr<app::RunningProgram> program =
+        app::startProgram(values, services, textconv::textFromUtf8(core::settings::kClosingPage));
+    if (!program) {
         QMessageBox::critical(nullptr, QString::fromUtf8("错误"), QString::fromUtf8(kLoadFailed));
         return -1;
     }
-
-    // The end of the desktop session asks the window like a close request;
-    // a verdict of false refuses it.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, [&window](QSessionManager& manager) {
-        if (!window || window->sessionEnding()) return;
-        if (manager.allowsInteraction()) {
-            manager.cancel();
-            manager.release();
-        }
-    });
-    const int status = QApplication::exec();
-    // The snippet just copied stays pasteable after the program ends.
-    desktop::KeepClipboardAfterExit();
-    return status;
+    return program->exec();
 }

@@ -26,9 +26,8 @@ void BM_ReplaceSubtext(benchmark::State& state) {
 BENCHMARK(BM_ReplaceSubtext)->RangeMultiplier(8)->Range(1 << 10, 1 << 22)->Complexity(benchmark::oN);
 
 void BM_MakeWebCode(benchmark::State& state) {
-    textconv::TextConverter converter;
     Text last;
-    snippets::SnippetGenerator generator(converter, last, "amos1.taobao.com");
+    snippets::SnippetGenerator generator(last, "amos1.taobao.com");
     const Text account = textconv::textFromUtf8("我们的小店");
     const Text hover = textconv::textFromUtf8("点击这里给我发消息");
     for (auto _ : state) benchmark::DoNotOptimize(generator.MakeWebCode(account, hover, true));

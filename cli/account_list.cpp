@@ -1,25 +1,17 @@
 #include "cli/account_list.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
+#include "core/program_texts.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 
 namespace cli {
 
-std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& source) {
-    std::string data;
-    try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // A folder opens like a file, then fails its first read.
-        throw UsageError("cannot read " + source);
-    }
-    if (in.bad()) throw UsageError("cannot read " + source);
+std::vector<textconv::Text> readAccounts(std::string_view data, const std::string& source) {
     std::string_view rest = data;
     // Editors on Windows start UTF-8 files with a byte order mark.
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
@@ -32,7 +24,7 @@ std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& so
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         const std::string where = source + " line " + std::to_string(number);
-        if (line.empty()) throw UsageError(where + " is empty: 请输入旺旺号码");
+        if (line.empty()) throw UsageError(where + " is empty: " + std::string(core::kEmptyAccountMessage));
         if (line.find('\0') != std::string_view::npos) throw UsageError(where + " holds a zero byte");
         if (!textconv::codepage::isValidUtf8(line)) throw UsageError(where + " is not valid UTF-8");
         accounts.push_back(textconv::textFromUtf8(line));
@@ -42,10 +34,8 @@ std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& so
 }
 
 std::vector<textconv::Text> readAccountsFile(const std::string& file) {
-    if (file == "-") return readAccounts(std::cin, "standard input");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + printable(file));
-    return readAccounts(in, printable(file));
+    if (file == "-") return readAccounts(readWhole(std::cin, "standard input"), "standard input");
+    return readAccounts(readWholeFile(file), printable(file));
 }
 
 } // namespace cli

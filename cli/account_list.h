@@ -4,8 +4,8 @@
 
 #include "textconv/text.h"
 
-#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -13,10 +13,11 @@ namespace cli {
 // Lines end with LF or CR LF; the last line may lack its end, and a UTF-8 byte
 // order mark before the first is dropped. A line that is empty, holds a zero
 // byte or is not valid UTF-8 is a UsageError naming `source` and the line's
-// number, as is input with no lines at all or input that cannot be read.
-std::vector<textconv::Text> readAccounts(std::istream& in, const std::string& source);
+// number, as is input with no lines at all.
+std::vector<textconv::Text> readAccounts(std::string_view data, const std::string& source);
 
-// The accounts of FILE, or of standard input for "-".
+// The accounts of FILE, or of standard input for "-"; input that cannot be
+// read is a UsageError too.
 std::vector<textconv::Text> readAccountsFile(const std::string& file);
 
 } // namespace cli

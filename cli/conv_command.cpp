@@ -1,7 +1,7 @@
 #include "cli/conv_command.h"
 
-#include "app/program_values.h"
 #include "cli/cli_error.h"
+#include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
@@ -121,22 +121,15 @@ std::int32_t parseInt(const std::optional<std::string>& arg) {
     return v;
 }
 
-struct Call {
-    const textconv::TextConverter& conv;
-    int in;
-    int out;
-    const std::optional<std::string>& argument;
-    std::variant<std::monostate, Text, Bytes> operand; // as it stands after the call
+// The operands of one call, from the command line: a text or byte operand
+// read from `in`, the integer or charset name from ARGUMENT.
+class CommandOperands : public textconv::Operands {
+public:
+    CommandOperands(int in, const std::optional<std::string>& argument) : in_(in), argument_(argument) {}
 
-    ByteStorage readOperand(bool grows = false) {
-        // An operand the operation grows in place gets room after it.
-        const std::size_t spare = grows ? 16 : 0;
-        if (std::optional<ByteStorage> mapped = mapRegularFile(in, spare)) return std::move(*mapped);
-        return readAll(in, spare);
-    }
-    Text& readText() {
-        Text& t = operand.emplace<Text>();
-        ByteStorage raw = readOperand();
+    Text& text() override {
+        Text& t = operand_.emplace<Text>();
+        ByteStorage raw = readOperand(false);
         const std::size_t size = raw.size();
         t = Text(std::move(raw)); // ends at a zero byte, if there is one
         if (t.size() != size)
@@ -144,45 +137,45 @@ struct Call {
                              "; a text operand cannot");
         return t;
     }
-    Bytes& readBytes(bool grows = false) { return operand.emplace<Bytes>(readOperand(grows)); }
+    Bytes& bytes(bool growsInPlace) override { return operand_.emplace<Bytes>(readOperand(growsInPlace)); }
+    std::int32_t number() override { return parseInt(argument_); }
+    Text charsetName() override {
+        if (!argument_) throw UsageError("this operation needs the charset name as ARGUMENT");
+        if (!textconv::codepage::isValidUtf8(*argument_)) throw UsageError("the ARGUMENT is not valid UTF-8");
+        return textconv::textFromUtf8(*argument_);
+    }
 
-    void write(const Text& t) { writeAll(out, t.view(), "standard output"); }
-    void write(const Bytes& b) { writeAll(out, b.view(), "standard output"); }
-    void write(std::int32_t v) {
+    // The text or byte operand as it stands after the call.
+    std::string_view operandView() const {
+        if (const Text* t = std::get_if<Text>(&operand_)) return t->view();
+        if (const Bytes* b = std::get_if<Bytes>(&operand_)) return b->view();
+        return {};
+    }
+
+private:
+    ByteStorage readOperand(bool growsInPlace) {
+        // An operand the operation grows in place gets room after it.
+        const std::size_t spare = growsInPlace ? 16 : 0;
+        if (std::optional<ByteStorage> mapped = mapRegularFile(in_, spare)) return std::move(*mapped);
+        return readAll(in_, spare);
+    }
+
+    int in_;
+    const std::optional<std::string>& argument_;
+    std::variant<std::monostate, Text, Bytes> operand_;
+};
+
+// A text or byte result raw; an integer in decimal with a newline.
+void writeResult(int out, const textconv::MethodResult& result) {
+    if (const Text* t = std::get_if<Text>(&result)) return writeAll(out, t->view(), "standard output");
+    if (const Bytes* b = std::get_if<Bytes>(&result)) return writeAll(out, b->view(), "standard output");
+    if (const std::int32_t* v = std::get_if<std::int32_t>(&result)) {
         char buf[16];
-        char* end = std::to_chars(buf, buf + sizeof buf - 1, v).ptr;
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, *v).ptr;
         *end++ = '\n';
         writeAll(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), "standard output");
     }
-
-    void operator()(textconv::Sig::Destroy) {
-        // Releasing a copy runs the destroy routine; the program-wide
-        // instance itself lives until the program ends.
-        textconv::ConverterPtr copy(conv.Copy());
-    }
-    void operator()(textconv::Sig::Copy f) { textconv::ConverterPtr copy((conv.*f)()); }
-    void operator()(textconv::Sig::TextToText f) { write((conv.*f)(readText())); }
-    void operator()(textconv::Sig::TextToBytes f) { write((conv.*f)(readText())); }
-    void operator()(textconv::Sig::BytesToText f) { write((conv.*f)(readBytes())); }
-    void operator()(textconv::Sig::BytesToBytes f) { write((conv.*f)(readBytes())); }
-    void operator()(textconv::Sig::TextToInt f) { write((conv.*f)(readText())); }
-    void operator()(textconv::Sig::IntToText f) { write((conv.*f)(parseInt(argument))); }
-    void operator()(textconv::Sig::BytesAndTextToText f) {
-        if (!argument) throw UsageError("this operation needs the charset name as ARGUMENT");
-        if (!textconv::codepage::isValidUtf8(*argument))
-            throw UsageError("the ARGUMENT is not valid UTF-8");
-        const Bytes& data = readBytes();
-        write((conv.*f)(data, textconv::textFromUtf8(*argument)));
-    }
-    void operator()(textconv::Sig::BytesInOutToText f) { write((conv.*f)(readBytes(true))); }
-    void operator()(textconv::Sig::TextInOutToBytes f) { write((conv.*f)(readText())); }
-
-    std::string_view operandView() const {
-        if (const Text* t = std::get_if<Text>(&operand)) return t->view();
-        if (const Bytes* b = std::get_if<Bytes>(&operand)) return b->view();
-        return {};
-    }
-};
+}
 
 void printTable(int out) {
     std::string table;
@@ -239,13 +232,13 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
         file.fd = open(argumentOutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
     }
-    Call call{*app::programValues().converter, in, out, argument, {}};
-    std::visit(call, method->pointer);
+    CommandOperands operands(in, argument);
+    writeResult(out, textconv::callMethod(*core::programValues().converter, *method, operands));
     if (argumentOutFile) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
         const std::string what = printable(*argumentOutFile);
-        writeAll(file.fd, call.operandView(), what.c_str());
+        writeAll(file.fd, operands.operandView(), what.c_str());
         const int fd = std::exchange(file.fd, -1);
         if (close(fd) != 0) throw UsageError("cannot write " + what);
     }

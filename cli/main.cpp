@@ -2,11 +2,13 @@
 //
 // Arguments are UTF-8 and become code page 936 text the way the window's
 // boxes take typed text; snippets are printed in UTF-8.
-#include "app/program_values.h"
 #include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
-#include "settings.h"
+#include "cli/input_file.h"
+#include "core/program_texts.h"
+#include "core/program_values.h"
+#include "core/settings.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -60,15 +61,7 @@ Text textArgument(const std::string& name, const std::string& utf8) {
 }
 
 std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + cli::printable(path));
-    // read() turns a failing read (a folder) into badbit; iterating the
-    // buffer directly would throw.
-    std::string data;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw UsageError("cannot read " + cli::printable(path));
+    std::string data = cli::readWholeFile(path);
     const auto zero = data.find('\0');
     if (zero != std::string::npos)
         throw UsageError(cli::printable(path) + " holds a zero byte at offset " + std::to_string(zero) +
@@ -82,9 +75,9 @@ struct SnippetOptions {
     Text account;
     bool accountGiven = false;
     std::optional<std::string> accountsFile; // a batch: one account a line
-    Text hoverText = textconv::textFromUtf8("点击这里给我发消息");
+    Text hoverText = textconv::textFromUtf8(core::kDefaultHoverText);
     bool firstStyle = true;
-    snippets::ServiceProfile profile = app::builtInServiceProfile();
+    snippets::ServiceProfile profile = core::builtInServiceProfile();
 };
 
 template <class Value, std::size_t N>
@@ -153,10 +146,10 @@ Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& comma
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args) {
     const SnippetOptions options = parseSnippetOptions(command, args);
-    auto& generator = app::programValues().generator;
+    auto& generator = core::programValues().generator;
     generator.setProfile(options.profile);
     if (!options.accountsFile) {
-        if (options.account.empty()) throw UsageError("请输入旺旺号码");
+        if (options.account.empty()) throw UsageError(std::string(core::kEmptyAccountMessage));
         std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
         return 0;
     }
@@ -178,7 +171,7 @@ int run(const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "--version") {
-        std::cout << "zembrolt-cli " << app::settings::kVersion << '\n';
+        std::cout << "zembrolt-cli " << core::settings::kVersion << '\n';
         return 0;
     }
     if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
@@ -190,7 +183,7 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     // The program-wide values exist before any command can use them.
-    app::programValues();
+    core::programValues();
     std::ios::sync_with_stdio(false);
     try {
         const int status = run(std::vector<std::string>(argv + 1, argv + argc));

@@ -107,7 +107,7 @@ std::vector<std::string> keeperCandidates() {
             ZEMBROLT_KEEPER_INSTALLED};
 }
 
-void KeepClipboardAfterExit() {
+void keepClipboardAfterExit() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     // A copy made by another program just now may still be on its way.
     QCoreApplication::processEvents();

@@ -13,7 +13,7 @@ namespace desktop {
 // taken the clipboard, or after at most two seconds. Where a clipboard
 // manager runs, the keeper declines and the toolkit hands the text to the
 // manager as it shuts down. Does nothing off X11.
-void KeepClipboardAfterExit();
+void keepClipboardAfterExit();
 
 // Where the keeper is looked for, in order: next to the program (the build
 // tree), then where it is installed.

@@ -18,7 +18,8 @@ public:
     // Hands the address to the default browser; failures are not reported.
     virtual void OpenWebAddress(const textconv::Text& address) = 0;
     // Shows " message " modally over the active window until the user closes
-    // it or the timeout passes; returns the box's result code minus one.
+    // it or the timeout passes; returns 0 when the user closed it, and
+    // kTimedOutResult - 1 (qt_desktop_services.h) when the timeout did.
     virtual int ShowTimedNotice(const textconv::Text& message, const NoticeOptions& options = {}) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "desktop/qt_desktop_services.h"
 
-#include "textconv/utf8_text.h"
+#include "desktop/text_bridge.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,11 +10,6 @@
 #include <QUrl>
 
 namespace desktop {
-namespace {
-
-QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
-
-} // namespace
 
 void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
     // Returns at once; the browser starts by itself.
@@ -38,8 +33,9 @@ int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const Noti
     // exec runs the box's own modal loop; the owner takes no input meanwhile.
     const int result = box->exec();
     delete box;
-    const int code = result == QMessageBox::Ok ? 1 : result; // IDOK is 1
-    return code - 1;
+    // The user's OK answers 0; a box closed otherwise answers its own result
+    // less one, so the timeout's answer stays apart from it.
+    return result == QMessageBox::Ok ? 0 : result - 1;
 }
 
 } // namespace desktop

@@ -15,34 +15,29 @@
 namespace {
 
 using textconv::Bytes;
-using textconv::Sig;
 using textconv::Text;
 
-struct Run {
-    const textconv::TextConverter& conv;
-    std::string_view data;
-    std::int32_t number;
+// The operands of one call, made from the fuzzer's data: the charset name of
+// DecodeWithCharset is the data up to the first line feed, its bytes the rest.
+class DataOperands : public textconv::Operands {
+public:
+    DataOperands(std::string_view data, std::int32_t number) : data_(data), number_(number) {}
 
-    void operator()(Sig::Destroy) const { textconv::ConverterPtr copy(conv.Copy()); }
-    void operator()(Sig::Copy f) const { textconv::ConverterPtr copy((conv.*f)()); }
-    void operator()(Sig::TextToText f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::TextToBytes f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::BytesToText f) const { (conv.*f)(Bytes(data)); }
-    void operator()(Sig::BytesToBytes f) const { (conv.*f)(Bytes(data)); }
-    void operator()(Sig::TextToInt f) const { (conv.*f)(Text(data)); }
-    void operator()(Sig::IntToText f) const { (conv.*f)(number); }
-    void operator()(Sig::BytesAndTextToText f) const {
-        const auto cut = std::min(data.find('\n'), data.size());
-        (conv.*f)(Bytes(data.substr(cut)), Text(data.substr(0, cut)));
+    Text& text() override { return text_ = Text(data_); }
+    Bytes& bytes(bool) override { return bytes_ = Bytes(data_); }
+    std::int32_t number() override { return number_; }
+    Text charsetName() override {
+        const auto cut = std::min(data_.find('\n'), data_.size());
+        const Text name(data_.substr(0, cut));
+        data_.remove_prefix(cut);
+        return name;
     }
-    void operator()(Sig::BytesInOutToText f) const {
-        Bytes b(data);
-        (conv.*f)(b);
-    }
-    void operator()(Sig::TextInOutToBytes f) const {
-        Text t(data);
-        (conv.*f)(t);
-    }
+
+private:
+    std::string_view data_;
+    std::int32_t number_;
+    Text text_;
+    Bytes bytes_;
 };
 
 std::size_t count(const Text& t, char c) {
@@ -58,14 +53,14 @@ void expectShape(const Text& snippet, const Text& plain, std::string_view shapin
     if (count(snippet, '&') != count(plain, '&') + extraAmpersands) std::abort();
 }
 
-void checkSnippets(const textconv::TextConverter& conv, std::string_view data) {
+void checkSnippets(std::string_view data) {
     const auto cut = std::min(data.find('\n'), data.size());
     const Text account(data.substr(0, cut));
     const Text hover(data.substr(cut));
     if (account.empty()) return;
     const bool firstStyle = data.size() % 2 == 0;
     Text last;
-    snippets::SnippetGenerator gen(conv, last, "h.example");
+    snippets::SnippetGenerator gen(last, "h.example");
     const Text a("a"), b("b");
     std::size_t escapes = 0;
     for (char c : std::string_view("&<>\"")) escapes += count(hover, c);
@@ -91,13 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t number;
     std::memcpy(&number, data + 1, sizeof number);
     const std::string_view rest(reinterpret_cast<const char*>(data) + 5, size - 5);
-    std::visit(Run{conv, rest, number}, method.pointer);
+    DataOperands operands(rest, number);
+    textconv::callMethod(conv, method, operands);
 
     const Text text(rest);
     const auto half = std::min<std::size_t>(rest.size() / 2, 8);
     snippets::ReplaceSubtext(text, Text(rest.substr(0, half)), Text(rest.substr(half, half)), number % 64,
                              (number >> 8) % 4 - 1, (number & 1) ? snippets::CaseMode::AsciiInsensitive
                                                                   : snippets::CaseMode::Sensitive);
-    checkSnippets(conv, rest);
+    checkSnippets(rest);
     return 0;
 }

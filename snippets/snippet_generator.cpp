@@ -70,9 +70,8 @@ bool passesUnescaped(unsigned char c) {
 
 } // namespace
 
-SnippetGenerator::SnippetGenerator(const textconv::TextConverter& converter, Text& lastGeneratedCode,
-                                   std::string statusHost, ServiceProfile profile)
-    : converter_(converter), last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {
+SnippetGenerator::SnippetGenerator(Text& lastGeneratedCode, std::string statusHost, ServiceProfile profile)
+    : last_(lastGeneratedCode), statusHost_(std::move(statusHost)) {
     setProfile(profile);
 }
 
@@ -92,36 +91,33 @@ const SnippetGenerator::Templates& SnippetGenerator::templates() {
     return *templates_;
 }
 
-Text SnippetGenerator::EncodeAccount(const Text& account) const {
-    const textconv::Bytes utf8 = converter_.TextToUtf8(account);
-    // TextToUtf8 ends non-empty results with one zero byte: not part of the account.
-    const std::string_view bytes = utf8.view().substr(0, utf8.empty() ? 0 : utf8.size() - 1);
-    return Text(textconv::percentEscape(bytes, passesUnescaped));
+Text SnippetGenerator::encodeAccount(const Text& account) const {
+    return Text(textconv::percentEscape(textconv::utf8FromText(account), passesUnescaped));
 }
 
 Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, bool firstStyle) {
-    const Text encoded = EncodeAccount(account);
+    const Text encoded = encodeAccount(account);
     last_ = ReplaceSubtext(templates().web, accountToken(), encoded, 1, 2,
                            CaseMode::AsciiInsensitive);
     // The style goes in before the hover text, so a typed "风格" stays as typed.
     last_ = ReplaceSubtext(last_, styleToken(), Text(firstStyle ? "1" : "2"), 1, kUnlimited,
                            CaseMode::AsciiInsensitive);
-    last_ = ReplaceSubtext(last_, hoverToken(), EscapeHtmlAttribute(hoverText), 1, kUnlimited,
+    last_ = ReplaceSubtext(last_, hoverToken(), escapeHtmlAttribute(hoverText), 1, kUnlimited,
                            CaseMode::AsciiInsensitive);
     return last_;
 }
 
 Text SnippetGenerator::MakeForumCode(const Text& account) {
-    last_ = ReplaceSubtext(templates().forum, accountToken(), EncodeAccount(account), 1, 2,
+    last_ = ReplaceSubtext(templates().forum, accountToken(), encodeAccount(account), 1, 2,
                            CaseMode::AsciiInsensitive);
     return last_;
 }
 
 Text SnippetGenerator::MakeChatAddress(const Text& account) const {
-    return Text(chatBeforeAccount_ + EncodeAccount(account).str() + chatAfterAccount_);
+    return Text(chatBeforeAccount_ + encodeAccount(account).str() + chatAfterAccount_);
 }
 
-Text EscapeHtmlAttribute(const Text& text) {
+Text escapeHtmlAttribute(const Text& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text.view()) {

@@ -12,7 +12,6 @@
 
 #include "snippets/service_profile.h"
 #include "textconv/text.h"
-#include "textconv/text_converter.h"
 
 #include <optional>
 #include <string>
@@ -21,10 +20,9 @@ namespace snippets {
 
 class SnippetGenerator {
 public:
-    // `converter` and `lastGeneratedCode` are the program-wide values; the
-    // generator writes each replacement step into `lastGeneratedCode`.
-    SnippetGenerator(const textconv::TextConverter& converter, textconv::Text& lastGeneratedCode,
-                     std::string statusHost, ServiceProfile profile = {});
+    // `lastGeneratedCode` is the program-wide value the generator writes each
+    // replacement step into.
+    SnippetGenerator(textconv::Text& lastGeneratedCode, std::string statusHost, ServiceProfile profile = {});
 
     // Later snippets name the service of `profile`.
     void setProfile(const ServiceProfile& profile);
@@ -36,12 +34,11 @@ public:
     textconv::Text MakeChatAddress(const textconv::Text& account) const;
 
     // The account as it goes into a "uid" value.
-    textconv::Text EncodeAccount(const textconv::Text& account) const;
+    textconv::Text encodeAccount(const textconv::Text& account) const;
 
     const std::string& statusHost() const { return statusHost_; }
 
 private:
-    const textconv::TextConverter& converter_;
     textconv::Text& last_;
     std::string statusHost_;
     ServiceProfile profile_;
@@ -61,6 +58,6 @@ private:
 };
 
 // Escapes & < > " for an HTML attribute value; other bytes pass unchanged.
-textconv::Text EscapeHtmlAttribute(const textconv::Text& text);
+textconv::Text escapeHtmlAttribute(const textconv::Text& text);
 
 } // namespace snippets

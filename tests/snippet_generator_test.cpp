@@ -11,9 +11,8 @@ using textconv::Text;
 
 class SnippetGeneratorTest : public testing::Test {
 protected:
-    textconv::TextConverter converter;
     Text last;
-    SnippetGenerator gen{converter, last, "h.example"};
+    SnippetGenerator gen{last, "h.example"};
 
     static std::string web(const std::string& uid, const std::string& style, const std::string& alt) {
         return "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=" + uid + "&s=" + style +
@@ -61,7 +60,7 @@ class AccountEncodingTest : public SnippetGeneratorTest, public testing::WithPar
 // attribute or the tag is escaped; letters, digits, "-", "." and "_" pass.
 TEST_P(AccountEncodingTest, AccountIsStrictlyPercentEncodedEverywhere) {
     const auto& c = GetParam();
-    EXPECT_EQ(gen.EncodeAccount(c.account), Text(c.uid));
+    EXPECT_EQ(gen.encodeAccount(c.account), Text(c.uid));
     EXPECT_EQ(gen.MakeWebCode(c.account, Text("t"), true), gbk(web(c.uid, "1", "t")));
     EXPECT_EQ(gen.MakeForumCode(c.account), gbk(forum(c.uid)));
     EXPECT_EQ(gen.MakeChatAddress(c.account), Text("http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1"));
@@ -193,7 +192,7 @@ TEST(ServiceProfileNames, OnlyTheExactNamesAreKnown) {
 
 TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
     // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.
-    EXPECT_EQ(snippets::EscapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
+    EXPECT_EQ(snippets::escapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
 }
 
 } // namespace

@@ -67,9 +67,8 @@ protected:
     bool cdn() const { return std::string(service()) == "alicdn"; }
 
     std::string fromGenerator() const {
-        textconv::TextConverter converter;
         textconv::Text last;
-        snippets::SnippetGenerator gen(converter, last, STATUS_HOST,
+        snippets::SnippetGenerator gen(last, STATUS_HOST,
                                        {*snippets::valueNamed(snippets::kStatusServiceNames, service()),
                                         *snippets::valueNamed(snippets::kStatusSiteNames, site())});
         const textconv::Text account = testsupport::gbk(input().account);

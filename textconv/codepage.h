@@ -6,7 +6,8 @@
 // The system code page is code page 936 everywhere this program runs,
 // whatever the locale says, so "active code page" and "936" are one table.
 //
-// Replacement rules, matching what the desktop conversion services do:
+// Replacement rules, the same on every path through this layer (tables or
+// ICU), so a text converts alike whichever operation carries it:
 //  - decoding 936: bytes that form no character become U+FFFD (a lead byte
 //    that no valid byte follows stands alone, and the next byte starts the
 //    next character);
@@ -34,8 +35,9 @@ namespace textconv::codepage {
 
 // Whether a character followed by combining marks is first composed into its
 // precomposed form where code page 936 has that form ("u" U+0308 U+0301
-// gives U+01D8), as the desktop's composite check does. A mark that composes
-// with nothing stays a character of its own.
+// gives U+01D8): a character typed or pasted in decomposed form then finds its
+// code page 936 form instead of becoming "?". A mark that composes with
+// nothing stays a character of its own.
 enum class Marks { Keep, Compose };
 
 // ---- writers ----

@@ -10,4 +10,40 @@ const Method* findMethod(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// One call per shape of operation.
+struct Caller {
+    const TextConverter& conv;
+    Operands& operands;
+
+    MethodResult operator()(Sig::Destroy) const {
+        // Releasing a copy runs the destroy routine.
+        ConverterPtr copy(conv.Copy());
+        return {};
+    }
+    MethodResult operator()(Sig::Copy f) const {
+        ConverterPtr copy((conv.*f)());
+        return {};
+    }
+    MethodResult operator()(Sig::TextToText f) const { return (conv.*f)(operands.text()); }
+    MethodResult operator()(Sig::TextToBytes f) const { return (conv.*f)(operands.text()); }
+    MethodResult operator()(Sig::BytesToText f) const { return (conv.*f)(operands.bytes(false)); }
+    MethodResult operator()(Sig::BytesToBytes f) const { return (conv.*f)(operands.bytes(false)); }
+    MethodResult operator()(Sig::TextToInt f) const { return (conv.*f)(operands.text()); }
+    MethodResult operator()(Sig::IntToText f) const { return (conv.*f)(operands.number()); }
+    MethodResult operator()(Sig::BytesAndTextToText f) const {
+        const Text charset = operands.charsetName();
+        return (conv.*f)(operands.bytes(false), charset);
+    }
+    MethodResult operator()(Sig::BytesInOutToText f) const { return (conv.*f)(operands.bytes(true)); }
+    MethodResult operator()(Sig::TextInOutToBytes f) const { return (conv.*f)(operands.text()); }
+};
+
+} // namespace
+
+MethodResult callMethod(const TextConverter& converter, const Method& method, Operands& operands) {
+    return std::visit(Caller{converter, operands}, method.pointer);
+}
+
 } // namespace textconv

@@ -1,8 +1,10 @@
 // The converter's method table by name, in slot order.
 //
 // This list is the one place that says which slot holds which operation and
-// what it takes and gives; the command line dispatches through it, and a test
-// checks it against the class's own virtual table.
+// what it takes and gives; callMethod calls an entry for the command line and
+// the fuzzer, and a test checks the list against the class's own virtual
+// table. A new operation is declared in the class and listed here; a new
+// shape of operation also gets its Sig, and its case in callMethod.
 #pragma once
 
 #include "textconv/text_converter.h"
@@ -77,5 +79,29 @@ inline const std::array kMethodTable{
 
 std::span<const Method> methodTable();
 const Method* findMethod(std::string_view name);
+
+// The operands of one call, handed over when the operation asks for them and
+// in the order it takes them: a caller reads or makes only what is taken.
+class Operands {
+public:
+    virtual ~Operands() = default;
+    // The text operand; an operation that writes it back writes into it.
+    virtual Text& text() = 0;
+    // The byte operand; `growsInPlace` when the operation may lengthen it
+    // where it stands, so room after it saves a copy.
+    virtual Bytes& bytes(bool growsInPlace) = 0;
+    // The integer operand.
+    virtual std::int32_t number() = 0;
+    // The name of the character set DecodeWithCharset reads its bytes in;
+    // asked for before the bytes.
+    virtual Text charsetName() = 0;
+};
+
+// What a call gave: nothing (Destroy, Copy), a text, bytes or an integer.
+using MethodResult = std::variant<std::monostate, Text, Bytes, std::int32_t>;
+
+// Calls `method` on `converter` with the operands it takes from `operands`.
+// Destroy runs on a copy: `converter` itself stays usable.
+MethodResult callMethod(const TextConverter& converter, const Method& method, Operands& operands);
 
 } // namespace textconv

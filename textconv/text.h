@@ -25,7 +25,8 @@ namespace textconv {
 class Text {
 public:
     Text() = default;
-    // A text ends at its first zero byte, as the system's texts always do.
+    // A text ends at its first zero byte: every operation and control reads
+    // it only up to there, so nothing after it is kept.
     explicit Text(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find('\0'))) {}
     explicit Text(const char* bytes) : Text(std::string_view(bytes ? bytes : "")) {}
     explicit Text(ByteStorage&& bytes) : bytes_(std::move(bytes)) {

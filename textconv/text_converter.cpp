@@ -36,6 +36,27 @@ constexpr std::array<signed char, 256> kDigitValues = [] {
 
 int digitValue(unsigned char c) { return kDigitValues[c]; }
 
+// What an escape at the very end of the text makes of the digits it lacks.
+enum class MissingDigits { ReadAsZero, LeftOut };
+
+// The byte that the escape or plain byte at in[i] stands for; moves i past
+// it. Each of an escape's two digits is read by ParseHex's rule, so "%" and
+// a non-digit still give a byte.
+inline unsigned char percentDecodedByteAt(std::string_view in, std::size_t& i, MissingDigits missing) {
+    if (in[i] != '%') return static_cast<unsigned char>(in[i++]);
+    const auto digitAt = [&](std::size_t k) { return digitValue(static_cast<unsigned char>(in[i + k])); };
+    int v;
+    if (i + 2 < in.size()) {
+        v = digitAt(1) * 16 + digitAt(2);
+    } else if (i + 1 < in.size()) {
+        v = missing == MissingDigits::ReadAsZero ? digitAt(1) * 16 : digitAt(1);
+    } else {
+        v = 0;
+    }
+    i += 3;
+    return static_cast<unsigned char>(v & 0xFF);
+}
+
 // UrlEncodeUtf8 keeps 0x21..0x7A; UrlEncode keeps * , - . / 0-9 @ A-Z _ a-z.
 constexpr KeptBytes kUtf8UrlKept = keptBytes([](unsigned char c) { return c >= 0x21 && c <= 0x7A; });
 constexpr KeptBytes kUrlKept = keptBytes([](unsigned char c) {
@@ -137,19 +158,8 @@ Text TextConverter::UrlDecodeUtf8(const Text& text) const {
         for (;;) {
             bool zero = false;
             while (used < sizeof block && i < length) {
-                Byte byte;
-                if (in[i] == '%') {
-                    // Up to two digits, each read by ParseHex's rule; an escape
-                    // at the very end reads fewer, and a bare "%" reads as 0.
-                    const std::size_t digits = std::min<std::size_t>(2, length - i - 1);
-                    int v = 0;
-                    for (std::size_t k = 1; k <= digits; ++k) v = v * 16 + digitValue(static_cast<Byte>(in[i + k]));
-                    byte = static_cast<Byte>(v & 0xFF);
-                    i += 3;
-                } else {
-                    byte = static_cast<Byte>(in[i]);
-                    i += 1;
-                }
+                // An escape at the very end reads fewer digits; a bare "%" reads as 0.
+                const Byte byte = percentDecodedByteAt(in, i, MissingDigits::LeftOut);
                 if (byte == 0) {
                     zero = true;
                     break;
@@ -183,20 +193,12 @@ Text TextConverter::UrlEncode(const Text& text) const {
 
 Text TextConverter::UrlDecode(const Text& text) const {
     const std::string_view in = text.view();
-    const std::size_t length = in.size();
-    // A digit past the end of the text counts 0.
-    auto digitAt = [&](std::size_t i) { return i < length ? digitValue(static_cast<Byte>(in[i])) : 0; };
-    return writtenText(length, [&](char* out) {
+    return writtenText(in.size(), [&](char* out) {
         char* o = out;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (in[i] != '%') {
-                *o++ = in[i];
-                continue;
-            }
-            const int high = digitAt(++i);
-            const int low = digitAt(++i);
-            const auto byte = static_cast<char>((high * 16 + low) & 0xFF);
-            if (byte != 0) *o++ = byte;
+        for (std::size_t i = 0; i < in.size();) {
+            // A digit past the end of the text counts 0; an escape of 0 gives nothing.
+            const Byte byte = percentDecodedByteAt(in, i, MissingDigits::ReadAsZero);
+            if (byte != 0) *o++ = static_cast<char>(byte);
         }
         return static_cast<std::size_t>(o - out);
     });
@@ -217,7 +219,8 @@ Bytes TextConverter::TextToUtf16(const Text& text) const {
     return AnsiToUtf16(text);
 }
 
-// The system code page is code page 936, so this is the GBK conversion.
+// This program takes code page 936 as the system code page, so this is the
+// GBK conversion.
 Bytes TextConverter::AnsiToUtf16(const Text& text) const { return gbkToUtf16(text); }
 
 Bytes TextConverter::GbkToUnicode(const Text& text) const { return gbkToUtf16(text); }

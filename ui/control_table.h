@@ -4,6 +4,8 @@
 // is the control's place in the focus cycle (0: never takes the focus).
 #pragma once
 
+#include "core/program_texts.h"
+
 #include <array>
 #include <string_view>
 
@@ -35,7 +37,7 @@ inline constexpr std::string_view kStyle2Radio = "单选框2";
 // Initial texts that double as input hints: focusing a box that still shows
 // its hint clears it.
 inline constexpr std::string_view kAccountHint = "我们";
-inline constexpr std::string_view kHoverHint = "点击这里给我发消息";
+inline constexpr std::string_view kHoverHint = core::kDefaultHoverText;
 
 inline constexpr std::array<ControlRow, 19> kControls{{
     {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9},

@@ -1,7 +1,7 @@
 #include "ui/edit_box.h"
 
 #include "ui/code_box.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -16,7 +16,7 @@ std::pair<int, int> characterAt(const QString& s, qsizetype i) {
     if (c.unicode() < 0x80) return {1, 1};
     if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
         return {1, 2}; // outside code page 936: one "?"
-    return {static_cast<int>(fromQString(QString(c)).size()), 1};
+    return {static_cast<int>(desktop::fromQString(QString(c)).size()), 1};
 }
 
 } // namespace
@@ -42,10 +42,10 @@ QWidget* EditBox::widget() const {
 
 QString EditBox::plain() const { return line_ ? line_->text() : multi_->toPlainText(); }
 
-textconv::Text EditBox::text() const { return fromQString(plain()); }
+textconv::Text EditBox::text() const { return desktop::fromQString(plain()); }
 
 void EditBox::setText(const textconv::Text& text) {
-    const QString s = toQString(text);
+    const QString s = desktop::toQString(text);
     if (line_) {
         // As with any replaced content, the caret goes back to the start.
         line_->setText(s);

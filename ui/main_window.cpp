@@ -4,7 +4,7 @@
 #include "ui/control_table.h"
 #include "ui/line_box.h"
 #include "ui/picture_box.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,7 +66,7 @@ bool MainWindow::createControls() {
     // Later children lie on top, so build from the bottom row of the table up.
     std::vector<std::pair<int, QWidget*>> focusable;
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
-        const QString text = qs(row->text);
+        const QString text = desktop::qs(row->text);
         QWidget* w = nullptr;
         switch (row->kind) {
         case ControlKind::Button: {
@@ -112,12 +112,12 @@ bool MainWindow::createControls() {
             break;
         }
         }
-        w->setObjectName(qs(row->name));
+        w->setObjectName(desktop::qs(row->name));
         w->setGeometry(row->left, row->top, row->width, row->height);
         const bool captioned = row->kind == ControlKind::Button || row->kind == ControlKind::Label ||
                                row->kind == ControlKind::RadioBox;
-        w->setAccessibleName(captioned ? text : qs(row->role));
-        w->setAccessibleDescription(qs(row->role));
+        w->setAccessibleName(captioned ? text : desktop::qs(row->role));
+        w->setAccessibleDescription(desktop::qs(row->role));
         controls_.emplace(std::string(row->name), w);
         if (row->focus > 0) {
             w->setFocusPolicy(Qt::StrongFocus);

@@ -1,8 +1,9 @@
 #include "ui/window_actions.h"
 
+#include "core/program_texts.h"
 #include "textconv/utf8_text.h"
 #include "ui/control_table.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ const textconv::Text& accountHint() {
     return t;
 }
 const textconv::Text& emptyAccountMessage() {
-    static const textconv::Text t = textconv::textFromUtf8("请输入旺旺号码");
+    static const textconv::Text t = textconv::textFromUtf8(core::kEmptyAccountMessage);
     return t;
 }
 
@@ -65,7 +66,7 @@ void WindowActions::GenerateForumCode() {
 }
 
 void WindowActions::CopyCode() {
-    PutOnClipboard(window_.GetText(names::kCodeBox));
+    putOnClipboard(window_.GetText(names::kCodeBox));
     window_.SetFocus(names::kCodeBox);
     window_.SetSelectionStart(names::kCodeBox, 0);
     const auto length = static_cast<std::int32_t>(window_.GetText(names::kCodeBox).size());
@@ -96,8 +97,8 @@ std::optional<bool> WindowActions::OpenClosingPage() {
     return std::nullopt;
 }
 
-void PutOnClipboard(const textconv::Text& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(text));
+void putOnClipboard(const textconv::Text& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(desktop::toQString(text));
 }
 
 } // namespace ui

@@ -39,6 +39,6 @@ private:
 
 // Puts code page 936 text on the clipboard as plain text (Unicode on this
 // desktop); an empty text leaves an empty plain text.
-void PutOnClipboard(const textconv::Text& text);
+void putOnClipboard(const textconv::Text& text);
 
 } // namespace ui

@@ -1,10 +1,11 @@
 // The main window driven with simulated mouse and keys on the offscreen platform.
+#include "app/running_program.h"
 #include "recording_desktop.h"
 #include "test_support.h"
 #include "ui/control_table.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
-#include "ui/text_bridge.h"
+#include "desktop/text_bridge.h"
 #include "ui/window_actions.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,18 +27,19 @@ namespace {
 
 using namespace testsupport;
 using textconv::Text;
-using ui::qs;
+using desktop::qs;
 namespace names = ui::names;
 
 constexpr const char* kClosingPage = "http://closing.example";
 
 class MainWindowTest : public testing::Test {
 protected:
+    // The program as start-up builds it, with the recording desktop.
     void SetUp() override {
-        window = new ui::MainWindow();
-        actions = std::make_unique<ui::WindowActions>(*window, generator, desktop, Text(kClosingPage));
-        window->setEvents(actions->events());
-        ASSERT_TRUE(window->Load());
+        program = app::startProgram(values, desktop, Text(kClosingPage));
+        ASSERT_TRUE(program);
+        window = program->window();
+        actions = &program->actions();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
@@ -57,14 +60,14 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     }
-    QString plain(std::string_view name) const { return ui::toQString(window->GetText(name)); }
+    QString plain(std::string_view name) const { return desktop::toQString(window->GetText(name)); }
 
-    textconv::TextConverter converter;
-    Text last;
-    snippets::SnippetGenerator generator{converter, last, "h.example"};
+    core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
+    Text& last = values.lastGeneratedCode;
     RecordingDesktop desktop;
+    std::unique_ptr<app::RunningProgram> program;
     QPointer<ui::MainWindow> window;
-    std::unique_ptr<ui::WindowActions> actions;
+    ui::WindowActions* actions = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsWithStyleOneCheckedAndFocusedAndHintsInPlace) {
@@ -384,6 +387,16 @@ TEST_F(MainWindowTest, CopyOfAnEmptyBoxLeavesAnEmptyClipboardText) {
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     EXPECT_FALSE(code->textCursor().hasSelection());
     EXPECT_EQ(code->textCursor().position(), 0);
+}
+
+// The program's converter hands control to the window's events during a long
+// decode: an event posted before the call is handled before it returns.
+TEST_F(MainWindowTest, LongConversionsLetTheWindowHandleItsEvents) {
+    bool handled = false;
+    QTimer::singleShot(0, window, [&handled] { handled = true; });
+    Text encoded(std::string(4096, 'A'));
+    values.converter->Base64Decode(encoded);
+    EXPECT_TRUE(handled);
 }
 
 TEST_F(MainWindowTest, ChatOpensTheAddressAndDoesNothingForAnEmptyAccount) {

@@ -1,4 +1,5 @@
 // The real timed notice: its text, title, buttons, owner and timeout.
+#include "app/running_program.h"
 #include "desktop/qt_desktop_services.h"
 #include "test_support.h"
 #include "ui/control_table.h"
@@ -70,25 +71,27 @@ TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The main window with the real desktop services, its account box empty.
+// The program as start-up builds it, with the real desktop services, its
+// account box empty.
 class NoticeOverTheWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ui::WindowEvents events = actions.events();
+        program = app::startProgram(values, services, textconv::Text("http://closing.example"));
+        ASSERT_TRUE(program);
+        window = program->window();
+        ui::WindowEvents events = program->actions().events();
         events.canBeClosed = nullptr; // no browser from these tests
         window->setEvents(events);
-        ASSERT_TRUE(window->Load());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         window->SetText(ui::names::kAccountBox, textconv::Text());
     }
     void TearDown() override { delete window; }
 
     desktop::QtDesktopServices services;
-    textconv::TextConverter converter;
-    textconv::Text last;
-    snippets::SnippetGenerator generator{converter, last, "h.example"};
-    QPointer<ui::MainWindow> window = new ui::MainWindow();
-    ui::WindowActions actions{*window, generator, services, textconv::Text("http://closing.example")};
+    core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
+    textconv::Text& last = values.lastGeneratedCode;
+    std::unique_ptr<app::RunningProgram> program;
+    QPointer<ui::MainWindow> window;
 };
 
 TEST_F(NoticeOverTheWindow, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {

@@ -1,8 +1,10 @@
-#include "app/program_values.h"
+#include "core/program_values.h"
 
-#include "settings.h"
+#include "core/settings.h"
 
-namespace app {
+#include <utility>
+
+namespace core {
 
 snippets::ServiceProfile builtInServiceProfile() {
     constexpr auto service = snippets::valueNamed(snippets::kStatusServiceNames, settings::kStatusService);
@@ -11,14 +13,14 @@ snippets::ServiceProfile builtInServiceProfile() {
     return {*service, *site};
 }
 
-ProgramValues::ProgramValues()
+ProgramValues::ProgramValues(std::string statusHost, snippets::ServiceProfile profile)
     : converter(new textconv::TextConverter()),
       lastGeneratedCode(),
-      generator(*converter, lastGeneratedCode, settings::kStatusHost, builtInServiceProfile()) {}
+      generator(lastGeneratedCode, std::move(statusHost), profile) {}
 
 ProgramValues& programValues() {
-    static ProgramValues values;
+    static ProgramValues values(settings::kStatusHost);
     return values;
 }
 
-} // namespace app
+} // namespace core

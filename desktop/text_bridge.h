@@ -1,4 +1,5 @@
-// Code page 936 Text to and from the toolkit's strings.
+// Code page 936 Text to and from the toolkit's strings: the one bridge between
+// the two, for the window and the desktop services alike.
 #pragma once
 
 #include "textconv/text.h"
@@ -8,7 +9,7 @@
 
 #include <string_view>
 
-namespace ui {
+namespace desktop {
 
 inline QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
 
@@ -21,4 +22,4 @@ inline QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-} // namespace ui
+} // namespace desktop

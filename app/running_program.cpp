@@ -1,0 +1,50 @@
+#include "app/running_program.h"
+
+#include "desktop/clipboard_handover.h"
+#include "desktop/qt_message_pump.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <utility>
+
+namespace app {
+
+RunningProgram::RunningProgram(core::ProgramValues& values, desktop::DesktopServices& desktop,
+                               textconv::Text closingPage)
+    : window_(new ui::MainWindow()), actions_(*window_, values.generator, desktop, std::move(closingPage)) {
+    window_->setEvents(actions_.events());
+    // Long conversions let the window handle its events while they run.
+    desktop::installQtMessagePump();
+    // The end of the desktop session asks the window like a close request;
+    // a verdict of false refuses it.
+    sessionEnd_ = QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
+        if (!window_ || window_->sessionEnding()) return;
+        if (manager.allowsInteraction()) {
+            manager.cancel();
+            manager.release();
+        }
+    });
+}
+
+// The actions the window's events call go with this object: the window goes first.
+RunningProgram::~RunningProgram() {
+    QObject::disconnect(sessionEnd_);
+    delete window_;
+}
+
+int RunningProgram::exec() {
+    const int status = QApplication::exec();
+    // The snippet just copied stays pasteable after the program ends.
+    desktop::keepClipboardAfterExit();
+    return status;
+}
+
+std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, desktop::DesktopServices& desktop,
+                                             textconv::Text closingPage) {
+    auto program = std::make_unique<RunningProgram>(values, desktop, std::move(closingPage));
+    if (!program->window()->Load()) return nullptr;
+    return program;
+}
+
+} // namespace app
