@@ -6,6 +6,7 @@
 // bytes), and cut the UTF-8 into pieces at every point.
 #include "textconv/codepage.h"
 #include "textconv/simd_kernels.h"
+#include "textconv/text_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,46 @@ TEST(SimdKernels, ReplacementsAndMarksAtBlockEdges) {
             for (std::size_t i = 0; i < n; ++i) joined += "\xE4\xB8\xAD";
             EXPECT_EQ(utf8ToCp936(joined + "\xE2\x80\x8D", Marks::Compose), gbk + "?");
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Base64 of every length around the block size (48 bytes in, 64 read), of
+// every byte value, beside the table loop.
+TEST(SimdKernels, Base64OfEveryLengthAndByte) {
+    const std::vector<simd::Level> levels = fasterLevels();
+    if (levels.empty()) GTEST_SKIP() << "this processor runs only the portable loops";
+    const textconv::TextConverter conv;
+    std::mt19937 random(64);
+    std::string bytes(400, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i < 256 ? i : random());
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        for (std::size_t start : {std::size_t{0}, std::size_t{1}, 255 - std::min<std::size_t>(length, 255)}) {
+            if (start + length > bytes.size()) continue;
+            const std::string_view in = std::string_view(bytes).substr(start, length);
+            std::string expected;
+            {
+                AtLevel at(simd::Level::Portable);
+                textconv::Bytes data(in);
+                expected = conv.Base64Encode(data).str();
+            }
+            for (simd::Level level : levels) {
+                AtLevel at(level);
+                textconv::Bytes data(in);
+                EXPECT_EQ(conv.Base64Encode(data).str(), expected) << "length " << length << " from " << start;
+            }
+        }
+    }
+    // And one spelled out: 48 bytes (one block) and one more group.
+    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx512}) {
+        if (level > simd::bestLevel()) continue;
+        AtLevel at(level);
+        textconv::Bytes data(std::string_view("Man is distinguished, not only by his reason, but by this"));
+        EXPECT_EQ(conv.Base64Encode(data).str(),
+                  "TWFuIGlzIGRpc3Rpbmd1aXNoZWQsIG5vdCBvbmx5IGJ5IGhpcyByZWFzb24sIGJ1dCBieSB0aGlz");
     }
 }
 

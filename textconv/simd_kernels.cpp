@@ -222,10 +222,36 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
     return p;
 }
 
+// Base64 with byte permutes (VBMI): each 32-bit lane gets the bytes of one
+// group of three, ordered so that one multishift puts each character's six
+// bits in a byte of its own, and a permute through the alphabet turns them
+// into characters. 48 bytes in, 64 characters out a round.
+#define ZEMBROLT_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+ZEMBROLT_AVX512_VBMI const Byte* base64EncodeAvx512(const Byte* p, const Byte* end, char* o) {
+    const __m512i alphabet = _mm512_loadu_si512("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    // Lane k: bytes 3k+1, 3k, 3k+2, 3k+1, so its low half is the first two
+    // bytes read high first, and its high half the last two.
+    const __m512i groups = _mm512_setr_epi32(0x01020001, 0x04050304, 0x07080607, 0x0a0b090a, 0x0d0e0c0d, 0x10110f10,
+                                             0x13141213, 0x16171516, 0x191a1819, 0x1c1d1b1c, 0x1f201e1f, 0x22232122,
+                                             0x25262425, 0x28292728, 0x2b2c2a2b, 0x2e2f2d2e);
+    // Where each character's six bits start in its 64-bit pair of lanes:
+    // 10, 4, 22, 16 in the first lane, 32 more in the second.
+    const __m512i fields = _mm512_set1_epi64(0x3036242a1016040a);
+    while (end - p >= 64) { // 48 used, 64 read
+        const __m512i bytes = _mm512_permutexvar_epi8(groups, _mm512_loadu_si512(p));
+        const __m512i sixes = _mm512_multishift_epi64_epi8(fields, bytes);
+        _mm512_storeu_si512(o, _mm512_permutexvar_epi8(sixes, alphabet));
+        p += 48, o += 64;
+    }
+    return p;
+}
+
 bool hasAvx512() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("avx512vbmi") &&
            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 
@@ -234,7 +260,7 @@ bool hasAvx512() {
 const Kernels kPortable{};
 
 #if defined(ZEMBROLT_X86_KERNELS)
-const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512};
+const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512};
 #endif
 
 std::atomic<int> forced{-1};

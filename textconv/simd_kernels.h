@@ -1,4 +1,4 @@
-// Block loops for the conversions from UTF-8 and UTF-16, on the vector
+// Block loops for the conversions from UTF-8 and UTF-16, and for Base64, on the vector
 // instructions this processor has, picked once at run time. Mixed text turns
 // between ASCII and Chinese every few characters; a loop that decides per
 // character mispredicts at each turn, so these decide per block of 16
@@ -35,6 +35,9 @@ struct Kernels {
                                        const std::uint16_t* entries) = nullptr;
     const utf::Byte* (*utf8ToCp936)(const utf::Byte* p, const utf::Byte* end, Cp936Cursor& at,
                                     const std::uint16_t* entries) = nullptr;
+    // Base64 of whole groups of 3 bytes from p on, 4 characters each, at o;
+    // returns where it stopped (the rest goes by the table loop).
+    const utf::Byte* (*base64Encode)(const utf::Byte* p, const utf::Byte* end, char* o) = nullptr;
 };
 
 // The best level this processor runs.
