@@ -135,6 +135,8 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
                                               const std::uint16_t* entries) {
     Cp936Cursor at = cursor; // in registers: the bytes written could alias it
     const __m512i six = _mm512_set1_epi16(0x3F);
+    __m512i lastCodes = _mm512_setzero_si512(); // the last block's characters
+    int lastIndex = -1;                          // and the last one's lane; -1: at.base holds it
     while (end - p >= 64) {
         const __m512i v = _mm512_loadu_si512(p);
         const __mmask64 high = _mm512_movepi8_mask(v);
@@ -143,6 +145,7 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
             at.o += 64;
             at.baseStart = at.o - 1;
             at.base = p[63];
+            lastIndex = -1;
             p += 64;
             continue;
         }
@@ -210,14 +213,18 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         const __m512i w = _mm512_shldi_epi16(e, e, 8);
         const __mmask64 keep = _pdep_u64(lanes, 0xAAAAAAAAAAAAAAAAull) | _pdep_u64(two, 0x5555555555555555ull);
         const unsigned n = storeKept(at.o, keep, w);
-        // The last character is the one a following mark may join.
+        // The last character is the one a following mark may join; it is
+        // taken out of its lane only when the loop ends.
         const unsigned last = count - 1;
-        at.base = static_cast<char32_t>(static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(
-            _mm512_permutexvar_epi16(_mm512_set1_epi16(static_cast<short>(last)), c)))));
+        lastCodes = c;
+        lastIndex = static_cast<int>(last);
         at.baseStart = at.o + n - (two >> last & 1 ? 2 : 1);
         at.o += n;
         p += size;
     }
+    if (lastIndex >= 0)
+        at.base = static_cast<char32_t>(static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(
+            _mm512_permutexvar_epi16(_mm512_set1_epi16(static_cast<short>(lastIndex)), lastCodes)))));
     cursor = at;
     return p;
 }
