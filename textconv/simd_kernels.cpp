@@ -195,7 +195,7 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         // read stays inside it. An entry changes once, from "not read" to its
         // bytes, and an aligned 2-byte value is read whole, so a page being
         // read meanwhile gives either.
-        const __mmask32 wide = _mm512_mask_cmpge_epu16_mask(lanes, c, _mm512_set1_epi16(0x80));
+        const auto wide = static_cast<__mmask32>(_pext_u64((lead2 | lead3) & mine, mine));
         const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
         const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
         const __m512i gathered = _mm512_mask_i32gather_epi32(
@@ -204,8 +204,8 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         const __m512i e = _mm512_mask_expand_epi16(c, wide, _mm512_castsi256_si512(_mm512_cvtepi32_epi16(gathered)));
 
         // Every entry plain bytes: two (0x8000 and up) or one (1..0xFF).
-        const __mmask32 two = _mm512_mask_cmpge_epu16_mask(lanes, e, _mm512_set1_epi16(static_cast<short>(0x8000)));
-        const __mmask32 one = _mm512_mask_cmplt_epu16_mask(lanes, _mm512_sub_epi16(e, _mm512_set1_epi16(1)),
+        const __mmask32 two = _mm512_movepi16_mask(e) & lanes;
+        const __mmask32 one = _mm512_mask_cmplt_epu16_mask(lanes & ~two, _mm512_sub_epi16(e, _mm512_set1_epi16(1)),
                                                            _mm512_set1_epi16(0xFF));
         if ((two | one) != lanes) break;
         // Each lane's bytes turned round: the lead byte of two first, then
