@@ -7,7 +7,9 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 // GCC 12's AVX-512 headers start masked operations from an undefined vector
 // and warn about it.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define ZEMBROLT_X86_KERNELS 1
 #endif
