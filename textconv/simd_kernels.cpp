@@ -73,19 +73,30 @@ ZEMBROLT_AVX512 inline __m512i entriesOf(__m512i c, __mmask16 gather, const std:
                             _mm512_set1_epi32(0xFFFF));
 }
 
+// Sixteen UTF-16LE units all below 0x80 go out as 16 bytes; false, with
+// nothing written, for any other.
+ZEMBROLT_AVX512 inline bool narrowAsciiBlock(__m256i units, Byte* o) {
+    if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_cvtepi16_epi8(units));
+    return true;
+}
+
+// Whether a lane holds a surrogate, which the portable loops pair up.
+ZEMBROLT_AVX512 inline bool anySurrogate(__m512i u) {
+    return _mm512_cmpeq_epi32_mask(_mm512_and_si512(u, _mm512_set1_epi32(0xF800)), _mm512_set1_epi32(0xD800)) != 0;
+}
+
 ZEMBROLT_AVX512 const Byte* utf16leToUtf8Avx512(const Byte* p, const Byte* end, Byte*& out) {
     Byte* o = out;
     const __m512i six = _mm512_set1_epi32(0x3F);
     while (end - p >= 32) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_cvtepi16_epi8(raw));
+        if (narrowAsciiBlock(raw, o)) {
             p += 32, o += 16;
             continue;
         }
         const __m512i u = _mm512_cvtepu16_epi32(raw);
-        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(u, _mm512_set1_epi32(0xF800)), _mm512_set1_epi32(0xD800)))
-            break; // surrogates: the portable loop pairs them
+        if (anySurrogate(u)) break;
         const __mmask16 ascii = _mm512_cmplt_epu32_mask(u, _mm512_set1_epi32(0x80));
         const __mmask16 three = _mm512_cmpge_epu32_mask(u, _mm512_set1_epi32(0x800));
         const __m512i w2 = _mm512_or_si512(
@@ -108,9 +119,7 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
     Cp936Cursor at = cursor; // in registers: the bytes written could alias it
     while (end - p >= 32) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            // Code page 936 reads ASCII as itself.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.o), _mm256_cvtepi16_epi8(raw));
+        if (narrowAsciiBlock(raw, at.o)) { // code page 936 reads ASCII as itself
             at.o += 16;
             at.baseStart = at.o - 1;
             at.base = p[30];
@@ -118,8 +127,7 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
             continue;
         }
         const __m512i u = _mm512_cvtepu16_epi32(raw);
-        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(u, _mm512_set1_epi32(0xF800)), _mm512_set1_epi32(0xD800)))
-            break;
+        if (anySurrogate(u)) break;
         // ASCII is itself (the portable loops copy it without reading its page).
         const __mmask16 ascii = _mm512_cmplt_epu32_mask(u, _mm512_set1_epi32(0x80));
         const __m512i e = _mm512_mask_blend_epi32(ascii, entriesOf(u, static_cast<__mmask16>(~ascii), entries), u);
