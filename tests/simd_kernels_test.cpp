@@ -89,7 +89,8 @@ std::string utf8ToCp936InPieces(std::string_view utf8, std::size_t cut, Marks ma
 
 std::vector<simd::Level> fasterLevels() {
     std::vector<simd::Level> levels;
-    if (simd::bestLevel() >= simd::Level::Avx512) levels.push_back(simd::Level::Avx512);
+    for (simd::Level level : {simd::Level::Avx2, simd::Level::Avx512})
+        if (simd::bestLevel() >= level) levels.push_back(level);
     return levels;
 }
 
@@ -248,7 +249,7 @@ TEST(SimdKernels, Utf8FedInPiecesCutAtEveryPoint) {
 // What the blocks must give, spelled out, where a block's edge meets a
 // replacement or a mark.
 TEST(SimdKernels, ReplacementsAndMarksAtBlockEdges) {
-    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx512}) {
+    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx2, simd::Level::Avx512}) {
         if (level > simd::bestLevel()) continue;
         AtLevel at(level);
         for (std::size_t n : {15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u}) {
@@ -316,7 +317,7 @@ TEST(SimdKernels, Base64OfEveryLengthAndByte) {
         }
     }
     // And one spelled out: 48 bytes (one block) and one more group.
-    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx512}) {
+    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx2, simd::Level::Avx512}) {
         if (level > simd::bestLevel()) continue;
         AtLevel at(level);
         textconv::Bytes data(std::string_view("Man is distinguished, not only by his reason, but by this"));

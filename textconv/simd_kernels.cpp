@@ -264,6 +264,54 @@ ZEMBROLT_AVX512_VBMI const Byte* base64EncodeAvx512(const Byte* p, const Byte* e
     return p;
 }
 
+// AVX2: 16 UTF-16 units a round, each turned into its UTF-8 bytes in a
+// 32-bit lane, then stored 4 bytes at a time, each store moving on by the
+// unit's length (the room's slack takes the last store's spare bytes).
+#define ZEMBROLT_AVX2 __attribute__((target("avx2")))
+
+ZEMBROLT_AVX2 const Byte* utf16leToUtf8Avx2(const Byte* p, const Byte* end, Byte*& out) {
+    Byte* o = out;
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    while (end - p >= 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
+            p += 32, o += 16;
+            continue;
+        }
+        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
+        if (!_mm256_testz_si256(surrogates, surrogates)) break;
+        alignas(32) std::uint32_t words[16];
+        alignas(32) std::uint32_t lengths[16];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i u =
+                _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
+            const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
+            const __m256i three = _mm256_cmpgt_epi32(u, _mm256_set1_epi32(0x7FF));
+            const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(0x80C0), _mm256_srli_epi32(u, 6)),
+                                               _mm256_slli_epi32(_mm256_and_si256(u, six), 8));
+            const __m256i w3 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_set1_epi32(0x8080E0), _mm256_srli_epi32(u, 12)),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(u, 6), six), 8),
+                                _mm256_slli_epi32(_mm256_and_si256(u, six), 16)));
+            const __m256i w = _mm256_blendv_epi8(_mm256_blendv_epi8(w2, u, ascii), w3, three);
+            // 2, less one for ASCII, plus one for three bytes (the masks are -1).
+            const __m256i length = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(2), ascii), three);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(words + 8 * half), w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lengths + 8 * half), length);
+        }
+        for (int i = 0; i < 16; ++i) {
+            std::memcpy(o, &words[i], 4);
+            o += lengths[i];
+        }
+        p += 32;
+    }
+    out = o;
+    return p;
+}
+
 bool hasAvx512() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -277,6 +325,7 @@ bool hasAvx512() {
 const Kernels kPortable{};
 
 #if defined(ZEMBROLT_X86_KERNELS)
+const Kernels kAvx2{utf16leToUtf8Avx2, nullptr, nullptr, nullptr};
 const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512};
 #endif
 
@@ -286,7 +335,9 @@ std::atomic<int> forced{-1};
 
 Level bestLevel() {
 #if defined(ZEMBROLT_X86_KERNELS)
-    static const Level best = hasAvx512() ? Level::Avx512 : Level::Portable;
+    static const Level best = hasAvx512()                       ? Level::Avx512
+                              : __builtin_cpu_supports("avx2") ? Level::Avx2
+                                                               : Level::Portable;
     return best;
 #else
     return Level::Portable;
@@ -300,6 +351,8 @@ const Kernels& kernels() {
 #if defined(ZEMBROLT_X86_KERNELS)
     case Level::Avx512:
         return kAvx512;
+    case Level::Avx2:
+        return kAvx2;
 #endif
     default:
         return kPortable;
