@@ -271,6 +271,13 @@ TEST(SimdKernels, ReplacementsAndMarksAtBlockEdges) {
             std::string markedUtf8;
             for (char32_t c : marked) markedUtf8 += utf8Of(c);
             EXPECT_EQ(utf8ToCp936(markedUtf8, Marks::Compose), gbk + "\xA8\xB6");
+            // "ü" closing a block, its mark opening the next: U+01D8 again,
+            // in place of the two bytes of "ü".
+            const std::u16string umlaut = chinese + u"\x00FC\x0301";
+            EXPECT_EQ(utf16ToCp936(utf16leOfUnits(umlaut), Marks::Compose), gbk + "\xA8\xB6");
+            std::string umlautUtf8;
+            for (char32_t c : umlaut) umlautUtf8 += utf8Of(c);
+            EXPECT_EQ(utf8ToCp936(umlautUtf8, Marks::Compose), gbk + "\xA8\xB6");
             // The same after a block of ASCII ending in "u".
             const std::u16string ascii = std::u16string(n - 1, u'a') + u"u\x0308\x0301";
             const std::string asciiGbk = std::string(n - 1, 'a') + "\xA8\xB6";
