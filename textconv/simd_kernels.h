@@ -15,8 +15,8 @@
 namespace textconv::simd {
 
 // From plain C++ up; each level runs where the processor has its
-// instructions. AVX2 has a block loop for UTF-16 to UTF-8 alone (the others
-// need AVX-512's compress and masked stores).
+// instructions. AVX2 has block loops for the conversions from UTF-16 alone
+// (the others lean on AVX-512's compress and masked stores).
 enum class Level { Portable, Avx2, Avx512 };
 
 // Where a code page 936 writer stands: its output, and the character that a
