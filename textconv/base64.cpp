@@ -1,6 +1,7 @@
 // Base64 encoding and decoding, table-driven.
 #include "textconv/gbk_chars.h"
 #include "textconv/message_pump.h"
+#include "textconv/simd_kernels.h"
 #include "textconv/text_converter.h"
 
 #include <algorithm>
@@ -227,7 +228,12 @@ Text TextConverter::Base64Encode(Bytes& data) const {
     const std::size_t length = d.size() / 3 * 4;
     return Text(ByteStorage::written(length, [&](char* out) {
         const auto* in = reinterpret_cast<const Byte*>(d.data());
-        for (std::size_t i = 0, o = 0; i < d.size(); i += 3, o += 4) {
+        std::size_t i = 0, o = 0;
+        if (const auto blocks = simd::kernels().base64Encode) {
+            i = static_cast<std::size_t>(blocks(in, in + d.size(), out) - in);
+            o = i / 3 * 4;
+        }
+        for (; i < d.size(); i += 3, o += 4) {
             const std::uint32_t n = static_cast<std::uint32_t>(in[i]) << 16 | in[i + 1] << 8 | in[i + 2];
             std::memcpy(out + o, kCharPairs[n >> 12].data(), 2);
             std::memcpy(out + o + 2, kCharPairs[n & 0xFFF].data(), 2);

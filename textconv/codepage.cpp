@@ -2,6 +2,7 @@
 
 #include "textconv/cp936_tables.h"
 #include "textconv/icu_converters.h"
+#include "textconv/simd_kernels.h"
 #include "textconv/utf_bytes.h"
 
 #include <unicode/normalizer2.h>
@@ -24,6 +25,11 @@ constexpr char16_t kByteOrderMark = 0xFEFF;
 const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
 Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
 std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
+
+// Where a block loop (simd_kernels.h) stops, the loops below go on for at
+// least this many bytes before handing back to it.
+constexpr std::ptrdiff_t kBlockBytes = 32;
+const Byte* blockAhead(const Byte* p, const Byte* end) { return end - p > kBlockBytes ? p + kBlockBytes : end; }
 
 // ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
 
@@ -160,20 +166,28 @@ std::size_t utf16leToUtf8(std::string_view data, char* out) {
     const Byte* p = bytesOf(data);
     const Byte* end = p + data.size() / 2 * 2;
     Byte* o = bytesOf(out);
+    const auto blocks = simd::kernels().utf16leToUtf8;
     while (p < end) {
-        const char16_t u = utf::utf16leAt(p);
-        if (u < 0x80) {
-            utf::narrowAscii(p, end, o);
-            continue;
+        const Byte* until = end;
+        if (blocks) {
+            p = blocks(p, end, o);
+            until = blockAhead(p, end);
         }
-        p += 2;
-        if (!U16_IS_SURROGATE(u)) {
-            o = utf::putUtf8NonAsciiWide(o, u);
-        } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
-            o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
+        while (p < until) {
+            const char16_t u = utf::utf16leAt(p);
+            if (u < 0x80) {
+                utf::narrowAscii(p, end, o);
+                continue;
+            }
             p += 2;
-        } else {
-            o = utf::putUtf8NonAscii(o, kReplacement);
+            if (!U16_IS_SURROGATE(u)) {
+                o = utf::putUtf8NonAsciiWide(o, u);
+            } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+                o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
+                p += 2;
+            } else {
+                o = utf::putUtf8NonAscii(o, kReplacement);
+            }
         }
     }
     return distance(bytesOf(out), o);
@@ -194,11 +208,9 @@ Cp936Writer::Cp936Writer(char* out, Marks marks)
 namespace {
 
 // Where the writer stands: its loops keep this in registers.
-struct Cursor {
-    Byte* o;
-    Byte* baseStart; // where the character that marks may join begins
-    char32_t base;   // that character, or kNoBase
-};
+// o: the output; baseStart: where the character that marks may join
+// begins; base: that character, or kNoBase.
+using Cursor = simd::Cp936Cursor;
 constexpr char32_t kNoBase = 0xFFFFFFFF;
 
 // A mark joins the character just before it when Unicode composes the two
@@ -255,32 +267,40 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
     const Cp936Encoding& table = *table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
+    const auto blocks = simd::kernels().utf8ToCp936;
     while (p < stop) {
-        if (*p < 0x80) {
-            utf::copyAscii(p, end, at.o);
-            at.baseStart = at.o - 1;
-            at.base = p[-1];
-            continue;
+        const Byte* until = stop;
+        if (blocks) {
+            p = blocks(p, end, at, table.entryArray());
+            until = std::min(stop, blockAhead(p, end));
         }
-        char32_t c;
-        if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0) {
-            // A run of Chinese, three-byte sequences one after another.
-            do {
-                at = put(at, table, compose, c);
+        while (p < until) {
+            if (*p < 0x80) {
+                utf::copyAscii(p, end, at.o);
+                at.baseStart = at.o - 1;
+                at.base = p[-1];
+                continue;
+            }
+            char32_t c;
+            if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0) {
+                // A run of Chinese, three-byte sequences one after another.
+                do {
+                    at = put(at, table, compose, c);
+                    p += 3;
+                } while (p < until && end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0);
+                continue;
+            }
+            if (end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
                 p += 3;
-            } while (p < stop && end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0);
-            continue;
+            } else {
+                auto i = static_cast<int32_t>(p - s);
+                UChar32 u;
+                U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
+                p = s + i;
+                c = static_cast<char32_t>(u);
+            }
+            at = put(at, table, compose, c);
         }
-        if (end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
-            p += 3;
-        } else {
-            auto i = static_cast<int32_t>(p - s);
-            UChar32 u;
-            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
-            p = s + i;
-            c = static_cast<char32_t>(u);
-        }
-        at = put(at, table, compose, c);
     }
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
     return distance(s, p);
@@ -293,24 +313,32 @@ void Cp936Writer::putUtf16le(std::string_view data) {
     const Cp936Encoding& table = *table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
+    const auto blocks = simd::kernels().utf16leToCp936;
     while (p < end) {
-        char32_t c = utf::utf16leAt(p);
-        if (c < 0x80) {
-            utf::narrowAscii(p, end, at.o);
-            at.baseStart = at.o - 1;
-            at.base = at.o[-1];
-            continue;
+        const Byte* until = end;
+        if (blocks) {
+            p = blocks(p, end, at, table.entryArray());
+            until = blockAhead(p, end);
         }
-        p += 2;
-        // A pair is one character; an unpaired surrogate stays a code point
-        // of its own, which the code page lacks.
-        if (U16_IS_SURROGATE(c)) [[unlikely]] {
-            if (U16_IS_SURROGATE_LEAD(c) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
-                c = U16_GET_SUPPLEMENTARY(c, utf::utf16leAt(p));
-                p += 2;
+        while (p < until) {
+            char32_t c = utf::utf16leAt(p);
+            if (c < 0x80) {
+                utf::narrowAscii(p, end, at.o);
+                at.baseStart = at.o - 1;
+                at.base = at.o[-1];
+                continue;
             }
+            p += 2;
+            // A pair is one character; an unpaired surrogate stays a code point
+            // of its own, which the code page lacks.
+            if (U16_IS_SURROGATE(c)) [[unlikely]] {
+                if (U16_IS_SURROGATE_LEAD(c) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
+                    c = U16_GET_SUPPLEMENTARY(c, utf::utf16leAt(p));
+                    p += 2;
+                }
+            }
+            at = put(at, table, compose, c);
         }
-        at = put(at, table, compose, c);
     }
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
 }

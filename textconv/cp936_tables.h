@@ -63,6 +63,9 @@ public:
     // Whether c is a combining mark (a composite check joins it to the
     // character before it).
     bool isMark(char32_t c) const;
+    // The entries of the whole BMP, for the block loops that read many at
+    // once (simd_kernels.h); more of this object follows the last one.
+    const std::uint16_t* entryArray() const { return entries_.data(); }
 
 private:
     friend const Cp936Encoding* cp936Encoding();
@@ -73,6 +76,7 @@ private:
     std::uint16_t readEntry(char32_t c) const;
     void readPage(unsigned page) const;
 
+    // entryArray() relies on markBytes_ following entries_.
     mutable std::array<std::uint16_t, 0x10000> entries_{};
     mutable std::array<std::uint16_t, 0x10000> markBytes_{}; // untouched but for pages with marks
     struct Reader;

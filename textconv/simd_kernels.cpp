@@ -1,0 +1,428 @@
+#include "textconv/simd_kernels.h"
+
+#include <atomic>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// GCC 12's AVX-512 headers start masked operations from an undefined vector
+// and warn about it.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#define ZEMBROLT_X86_KERNELS 1
+#endif
+
+namespace textconv::simd {
+namespace {
+
+using utf::Byte;
+
+#if defined(ZEMBROLT_X86_KERNELS)
+
+// AVX-512 with byte compression (VBMI2): a block's characters are widened to
+// one 32-bit lane each, turned into their bytes there, and the bytes each
+// lane keeps are packed together with one compress and stored with one
+// masked store, so nothing is written past the result's bound.
+#define ZEMBROLT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
+
+// Per 32-bit lane: byte 0 kept always, byte 1 where `second`, byte 2 where `third`.
+ZEMBROLT_AVX512 inline __mmask64 keptBytes(__mmask16 lanes, __mmask16 second, __mmask16 third) {
+    return _pdep_u64(lanes, 0x1111111111111111ull) | _pdep_u64(second, 0x2222222222222222ull) |
+           _pdep_u64(third, 0x4444444444444444ull);
+}
+
+// Packs the kept bytes of `w` to o; returns how many.
+ZEMBROLT_AVX512 inline unsigned storeKept(Byte* o, __mmask64 keep, __m512i w) {
+    const auto n = static_cast<unsigned>(_mm_popcnt_u64(keep));
+    _mm512_mask_storeu_epi8(o, _bzhi_u64(~0ull, n), _mm512_maskz_compress_epi8(keep, w));
+    return n;
+}
+
+// Writes the code page 936 bytes of the code points in `c` (lanes `lanes`,
+// `count` of them from the first), whose table entries are `e`; false, with
+// nothing written, when an entry is no plain bytes (a mark, a page not read
+// yet...).
+ZEMBROLT_AVX512 inline bool putEntries(Cp936Cursor& at, __m512i c, __m512i e, __mmask16 lanes, unsigned count) {
+    const __mmask16 two = _mm512_mask_cmpge_epu32_mask(lanes, e, _mm512_set1_epi32(0x8000));
+    const __mmask16 one =
+        _mm512_mask_cmplt_epu32_mask(lanes, _mm512_sub_epi32(e, _mm512_set1_epi32(1)), _mm512_set1_epi32(0xFF));
+    if ((two | one) != lanes) return false;
+    // A two-byte entry goes out lead byte first.
+    const __m512i swapped =
+        _mm512_and_si512(_mm512_or_si512(_mm512_srli_epi32(e, 8), _mm512_slli_epi32(e, 8)), _mm512_set1_epi32(0xFFFF));
+    const __m512i w = _mm512_mask_blend_epi32(two, e, swapped);
+    const unsigned n = storeKept(at.o, keptBytes(lanes, two, 0), w);
+    // The last character is the one a following mark may join.
+    const unsigned last = count - 1;
+    at.base = static_cast<char32_t>(_mm_cvtsi128_si32(
+        _mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set1_epi32(static_cast<int>(last)), c))));
+    at.baseStart = at.o + n - (two >> last & 1 ? 2 : 1);
+    at.o += n;
+    return true;
+}
+
+// The table entries of the code points in `c` at lanes `gather` (masked
+// lanes give 0). The gather reads 4 bytes at each entry: the table is
+// followed by more of Cp936Encoding, so the last entry's read stays inside
+// it. An entry changes once, from "not read" to its bytes, and an aligned
+// 2-byte value is read whole, so a page being read meanwhile gives either.
+ZEMBROLT_AVX512 inline __m512i entriesOf(__m512i c, __mmask16 gather, const std::uint16_t* entries) {
+    return _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), gather, c, entries, 2),
+                            _mm512_set1_epi32(0xFFFF));
+}
+
+// Sixteen UTF-16LE units all below 0x80 go out as 16 bytes; false, with
+// nothing written, for any other.
+ZEMBROLT_AVX512 inline bool narrowAsciiBlock(__m256i units, Byte* o) {
+    if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_cvtepi16_epi8(units));
+    return true;
+}
+
+// Whether a lane holds a surrogate, which the portable loops pair up.
+ZEMBROLT_AVX512 inline bool anySurrogate(__m512i u) {
+    return _mm512_cmpeq_epi32_mask(_mm512_and_si512(u, _mm512_set1_epi32(0xF800)), _mm512_set1_epi32(0xD800)) != 0;
+}
+
+ZEMBROLT_AVX512 const Byte* utf16leToUtf8Avx512(const Byte* p, const Byte* end, Byte*& out) {
+    Byte* o = out;
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    while (end - p >= 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (narrowAsciiBlock(raw, o)) {
+            p += 32, o += 16;
+            continue;
+        }
+        const __m512i u = _mm512_cvtepu16_epi32(raw);
+        if (anySurrogate(u)) break;
+        const __mmask16 ascii = _mm512_cmplt_epu32_mask(u, _mm512_set1_epi32(0x80));
+        const __mmask16 three = _mm512_cmpge_epu32_mask(u, _mm512_set1_epi32(0x800));
+        const __m512i w2 = _mm512_or_si512(
+            _mm512_or_si512(_mm512_set1_epi32(0x80C0), _mm512_srli_epi32(u, 6)),
+            _mm512_slli_epi32(_mm512_and_si512(u, six), 8));
+        const __m512i w3 = _mm512_or_si512(
+            _mm512_or_si512(_mm512_set1_epi32(0x8080E0), _mm512_srli_epi32(u, 12)),
+            _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(_mm512_srli_epi32(u, 6), six), 8),
+                            _mm512_slli_epi32(_mm512_and_si512(u, six), 16)));
+        const __m512i w = _mm512_mask_blend_epi32(three, _mm512_mask_blend_epi32(ascii, w2, u), w3);
+        o += storeKept(o, keptBytes(0xFFFF, static_cast<__mmask16>(~ascii), three), w);
+        p += 32;
+    }
+    out = o;
+    return p;
+}
+
+ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end, Cp936Cursor& cursor,
+                                                 const std::uint16_t* entries) {
+    Cp936Cursor at = cursor; // in registers: the bytes written could alias it
+    while (end - p >= 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (narrowAsciiBlock(raw, at.o)) { // code page 936 reads ASCII as itself
+            at.o += 16;
+            at.baseStart = at.o - 1;
+            at.base = p[30];
+            p += 32;
+            continue;
+        }
+        const __m512i u = _mm512_cvtepu16_epi32(raw);
+        if (anySurrogate(u)) break;
+        // ASCII is itself (the portable loops copy it without reading its page).
+        const __mmask16 ascii = _mm512_cmplt_epu32_mask(u, _mm512_set1_epi32(0x80));
+        const __m512i e = _mm512_mask_blend_epi32(ascii, entriesOf(u, static_cast<__mmask16>(~ascii), entries), u);
+        if (!putEntries(at, u, e, 0xFFFF, 16)) break;
+        p += 32;
+    }
+    cursor = at;
+    return p;
+}
+
+// A window of 64 bytes; its block is the characters that start in its
+// first 32, each read into a 16-bit lane (a sequence of up to three bytes
+// is a BMP character).
+ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp936Cursor& cursor,
+                                              const std::uint16_t* entries) {
+    Cp936Cursor at = cursor; // in registers: the bytes written could alias it
+    const __m512i six = _mm512_set1_epi16(0x3F);
+    __m512i lastCodes = _mm512_setzero_si512(); // the last block's characters
+    int lastIndex = -1;                          // and the last one's lane; -1: at.base holds it
+    while (end - p >= 64) {
+        const __m512i v = _mm512_loadu_si512(p);
+        const __mmask64 high = _mm512_movepi8_mask(v);
+        if (high == 0) {
+            _mm512_storeu_si512(at.o, v);
+            at.o += 64;
+            at.baseStart = at.o - 1;
+            at.base = p[63];
+            lastIndex = -1;
+            p += 64;
+            continue;
+        }
+        // Each byte's kind; a window with any other byte (C0, C1, F0..FF) is left alone.
+        const __mmask64 cont = _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xBF))) & high;
+        const __mmask64 lead2 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC2))) &
+                                _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xDF)));
+        const __mmask64 lead3 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE0))) &
+                                _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xEF)));
+        if ((~high | cont | lead2 | lead3) != ~0ull) break;
+        const std::uint64_t leads = ~cont;
+        const std::uint64_t mine = leads & 0xFFFFFFFFull;
+        const std::uint64_t after = leads >> 32;
+        if (after == 0) break;
+        const auto size = 32 + static_cast<unsigned>(std::countr_zero(after));
+        // Continuation bytes exactly where those characters need them.
+        const std::uint64_t expected = ((lead2 | lead3) & mine) << 1 | (lead3 & mine) << 2;
+        if (expected != (cont & _bzhi_u64(~0ull, size))) break;
+
+        // Each of the 32 bytes read as a character's first byte.
+        const __m512i b0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        const __m512i b1 =
+            _mm512_and_si512(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1))), six);
+        const __m512i b2 =
+            _mm512_and_si512(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2))), six);
+        const __m512i c2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
+        const __m512i c3 = _mm512_or_si512(
+            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
+                            _mm512_slli_epi16(b1, 6)),
+            b2);
+        const auto l2 = static_cast<__mmask32>(lead2), l3 = static_cast<__mmask32>(lead3 & mine);
+        const __m512i all = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
+        // No overlong three-byte form, no surrogate (lead bytes C2 and up rule
+        // out overlong two-byte forms).
+        if (_mm512_mask_cmplt_epu16_mask(l3, all, _mm512_set1_epi16(0x800)) |
+            _mm512_mask_cmpeq_epi16_mask(l3, _mm512_and_si512(all, _mm512_set1_epi16(static_cast<short>(0xF800))),
+                                         _mm512_set1_epi16(static_cast<short>(0xD800))))
+            break;
+        const __m512i c = _mm512_maskz_compress_epi16(static_cast<__mmask32>(mine), all);
+        const auto count = static_cast<unsigned>(std::popcount(mine));
+        const auto lanes = static_cast<__mmask32>(_bzhi_u32(~0u, count));
+
+        // The table entries of the characters beyond ASCII, at most 16 of
+        // them in 32 bytes; ASCII is itself (the portable loops copy it
+        // without reading its page). The gather reads 4 bytes at each entry:
+        // the table is followed by more of Cp936Encoding, so the last entry's
+        // read stays inside it. An entry changes once, from "not read" to its
+        // bytes, and an aligned 2-byte value is read whole, so a page being
+        // read meanwhile gives either.
+        const auto wide = static_cast<__mmask32>(_pext_u64((lead2 | lead3) & mine, mine));
+        const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
+        const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
+        const __m512i gathered = _mm512_mask_i32gather_epi32(
+            _mm512_setzero_si512(), static_cast<__mmask16>(_bzhi_u32(0xFFFF, wideCount)),
+            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(wideCodes)), entries, 2);
+        const __m512i e = _mm512_mask_expand_epi16(c, wide, _mm512_castsi256_si512(_mm512_cvtepi32_epi16(gathered)));
+
+        // Every entry plain bytes: two (0x8000 and up) or one (1..0xFF).
+        const __mmask32 two = _mm512_movepi16_mask(e) & lanes;
+        const __mmask32 one = _mm512_mask_cmplt_epu16_mask(lanes & ~two, _mm512_sub_epi16(e, _mm512_set1_epi16(1)),
+                                                           _mm512_set1_epi16(0xFF));
+        if ((two | one) != lanes) break;
+        // Each lane's bytes turned round: the lead byte of two first, then
+        // the last byte, which every entry has.
+        const __m512i w = _mm512_shldi_epi16(e, e, 8);
+        const __mmask64 keep = _pdep_u64(lanes, 0xAAAAAAAAAAAAAAAAull) | _pdep_u64(two, 0x5555555555555555ull);
+        const unsigned n = storeKept(at.o, keep, w);
+        // The last character is the one a following mark may join; it is
+        // taken out of its lane only when the loop ends.
+        const unsigned last = count - 1;
+        lastCodes = c;
+        lastIndex = static_cast<int>(last);
+        at.baseStart = at.o + n - (two >> last & 1 ? 2 : 1);
+        at.o += n;
+        p += size;
+    }
+    if (lastIndex >= 0)
+        at.base = static_cast<char32_t>(static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(
+            _mm512_permutexvar_epi16(_mm512_set1_epi16(static_cast<short>(lastIndex)), lastCodes)))));
+    cursor = at;
+    return p;
+}
+
+// Base64 with byte permutes (VBMI): each 32-bit lane gets the bytes of one
+// group of three, ordered so that one multishift puts each character's six
+// bits in a byte of its own, and a permute through the alphabet turns them
+// into characters. 48 bytes in, 64 characters out a round.
+#define ZEMBROLT_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+ZEMBROLT_AVX512_VBMI const Byte* base64EncodeAvx512(const Byte* p, const Byte* end, char* o) {
+    const __m512i alphabet = _mm512_loadu_si512("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    // Lane k: bytes 3k+1, 3k, 3k+2, 3k+1, so its low half is the first two
+    // bytes read high first, and its high half the last two.
+    const __m512i groups = _mm512_setr_epi32(0x01020001, 0x04050304, 0x07080607, 0x0a0b090a, 0x0d0e0c0d, 0x10110f10,
+                                             0x13141213, 0x16171516, 0x191a1819, 0x1c1d1b1c, 0x1f201e1f, 0x22232122,
+                                             0x25262425, 0x28292728, 0x2b2c2a2b, 0x2e2f2d2e);
+    // Where each character's six bits start in its 64-bit pair of lanes:
+    // 10, 4, 22, 16 in the first lane, 32 more in the second.
+    const __m512i fields = _mm512_set1_epi64(0x3036242a1016040a);
+    while (end - p >= 64) { // 48 used, 64 read
+        const __m512i bytes = _mm512_permutexvar_epi8(groups, _mm512_loadu_si512(p));
+        const __m512i sixes = _mm512_multishift_epi64_epi8(fields, bytes);
+        _mm512_storeu_si512(o, _mm512_permutexvar_epi8(sixes, alphabet));
+        p += 48, o += 64;
+    }
+    return p;
+}
+
+// AVX2: 16 UTF-16 units a round, each turned into its UTF-8 bytes in a
+// 32-bit lane, then stored 4 bytes at a time, each store moving on by the
+// unit's length (the room's slack takes the last store's spare bytes).
+#define ZEMBROLT_AVX2 __attribute__((target("avx2")))
+
+ZEMBROLT_AVX2 const Byte* utf16leToUtf8Avx2(const Byte* p, const Byte* end, Byte*& out) {
+    Byte* o = out;
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    while (end - p >= 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
+            p += 32, o += 16;
+            continue;
+        }
+        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
+        if (!_mm256_testz_si256(surrogates, surrogates)) break;
+        alignas(32) std::uint32_t words[16];
+        alignas(32) std::uint32_t lengths[16];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i u =
+                _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
+            const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
+            const __m256i three = _mm256_cmpgt_epi32(u, _mm256_set1_epi32(0x7FF));
+            const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(0x80C0), _mm256_srli_epi32(u, 6)),
+                                               _mm256_slli_epi32(_mm256_and_si256(u, six), 8));
+            const __m256i w3 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_set1_epi32(0x8080E0), _mm256_srli_epi32(u, 12)),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(u, 6), six), 8),
+                                _mm256_slli_epi32(_mm256_and_si256(u, six), 16)));
+            const __m256i w = _mm256_blendv_epi8(_mm256_blendv_epi8(w2, u, ascii), w3, three);
+            // 2, less one for ASCII, plus one for three bytes (the masks are -1).
+            const __m256i length = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(2), ascii), three);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(words + 8 * half), w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lengths + 8 * half), length);
+        }
+        for (int i = 0; i < 16; ++i) {
+            std::memcpy(o, &words[i], 4);
+            o += lengths[i];
+        }
+        p += 32;
+    }
+    out = o;
+    return p;
+}
+
+// AVX2, UTF-16 to code page 936: 16 units a round, their entries gathered
+// 8 at a time, then stored 2 bytes at a time, each store moving on by the
+// entry's length.
+ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp936Cursor& cursor,
+                                             const std::uint16_t* entries) {
+    Cp936Cursor at = cursor; // in registers: the bytes written could alias it
+    const auto* table = reinterpret_cast<const int*>(entries);
+    while (end - p >= 32) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
+            // Code page 936 reads ASCII as itself.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.o),
+                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
+            at.o += 16;
+            at.baseStart = at.o - 1;
+            at.base = p[30];
+            p += 32;
+            continue;
+        }
+        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
+        if (!_mm256_testz_si256(surrogates, surrogates)) break;
+        alignas(32) std::uint32_t words[16];
+        alignas(32) std::uint32_t lengths[16];
+        bool plain = true;
+        for (int half = 0; half < 2; ++half) {
+            const __m256i u =
+                _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
+            // ASCII is itself (the portable loops copy it without reading its
+            // page); the gather reads 4 bytes at each entry, the last one's
+            // inside Cp936Encoding still.
+            const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
+            const __m256i e = _mm256_and_si256(
+                _mm256_mask_i32gather_epi32(u, table, u, _mm256_xor_si256(ascii, _mm256_set1_epi32(-1)), 2),
+                _mm256_set1_epi32(0xFFFF));
+            // Plain bytes: two (0x8000 and up) or one (1..0xFF).
+            const __m256i two = _mm256_cmpgt_epi32(e, _mm256_set1_epi32(0x7FFF));
+            const __m256i one = _mm256_and_si256(_mm256_cmpgt_epi32(e, _mm256_setzero_si256()),
+                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(0x100), e));
+            plain = plain && _mm256_movemask_epi8(_mm256_or_si256(two, one)) == -1;
+            // A two-byte entry goes out lead byte first.
+            const __m256i swapped = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(e, 8), _mm256_slli_epi32(e, 8)),
+                                                     _mm256_set1_epi32(0xFFFF));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(words + 8 * half), _mm256_blendv_epi8(e, swapped, two));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lengths + 8 * half),
+                               _mm256_sub_epi32(_mm256_set1_epi32(1), two));
+        }
+        if (!plain) break;
+        for (int i = 0; i < 16; ++i) {
+            std::memcpy(at.o, &words[i], 2);
+            at.o += lengths[i];
+        }
+        // The last character is the one a following mark may join.
+        at.base = utf::utf16leAt(p + 30);
+        at.baseStart = at.o - lengths[15];
+        p += 32;
+    }
+    cursor = at;
+    return p;
+}
+
+bool hasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+
+#endif
+
+const Kernels kPortable{};
+
+#if defined(ZEMBROLT_X86_KERNELS)
+const Kernels kAvx2{utf16leToUtf8Avx2, utf16leToCp936Avx2, nullptr, nullptr};
+const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512};
+#endif
+
+std::atomic<int> forced{-1};
+
+} // namespace
+
+Level bestLevel() {
+#if defined(ZEMBROLT_X86_KERNELS)
+    static const Level best = hasAvx512()                       ? Level::Avx512
+                              : __builtin_cpu_supports("avx2") ? Level::Avx2
+                                                               : Level::Portable;
+    return best;
+#else
+    return Level::Portable;
+#endif
+}
+
+const Kernels& kernels() {
+    const int f = forced.load(std::memory_order_relaxed);
+    const Level level = f < 0 ? bestLevel() : static_cast<Level>(f);
+    switch (level) {
+#if defined(ZEMBROLT_X86_KERNELS)
+    case Level::Avx512:
+        return kAvx512;
+    case Level::Avx2:
+        return kAvx2;
+#endif
+    default:
+        return kPortable;
+    }
+}
+
+void forceLevel(std::optional<Level> level) {
+    if (level && *level > bestLevel()) level = bestLevel();
+    forced.store(level ? static_cast<int>(*level) : -1, std::memory_order_relaxed);
+}
+
+} // namespace textconv::simd
