@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -289,6 +290,66 @@ TEST(SimdKernels, ReplacementsAndMarksAtBlockEdges) {
             std::string joined;
             for (std::size_t i = 0; i < n; ++i) joined += "\xE4\xB8\xAD";
             EXPECT_EQ(utf8ToCp936(joined + "\xE2\x80\x8D", Marks::Compose), gbk + "?");
+        }
+    }
+}
+
+// A zero byte ends the UTF-8 that Utf8ToGbk, Utf8ToText and
+// DecodeWithCharset read: the writer stops there by itself. Zero bytes at
+// every offset around the block edges, after ASCII, after Chinese and before
+// a mark that would compose with what precedes it, give at every level what
+// the text cut at its first zero gives; a writer that converts zero bytes
+// keeps every one of them.
+TEST(SimdKernels, ZeroByteEndsTheUtf8AtEveryOffset) {
+    std::string mixedUtf8;
+    for (char32_t c : mixed(100, 5)) mixedUtf8 += utf8Of(c);
+    std::string chinese;
+    for (int i = 0; i < 50; ++i) chinese += "\xE4\xB8\xAD";
+    const std::string bases[] = {std::string(150, 'a'), chinese, mixedUtf8};
+    const std::string tails[] = {"", "\xCC\x81", "\0\xE4\xB8\xAD", std::string(70, 'b') + "\xCC\x81"};
+    std::vector<std::string> inputs;
+    for (const std::string& base : bases)
+        for (const std::string& tail : tails)
+            for (std::size_t at = 0; at <= 130; ++at) {
+                if (at < base.size() && (static_cast<unsigned char>(base[at]) & 0xC0) == 0x80) continue;
+                inputs.push_back(base.substr(0, at) + '\0' + tail + base.substr(at));
+            }
+    const textconv::TextConverter conv;
+    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx2, simd::Level::Avx512}) {
+        if (level > simd::bestLevel()) continue;
+        for (const std::string& in : inputs) {
+            const std::string_view upToZero = std::string_view(in).substr(0, in.find('\0'));
+            std::string cut, kept, keptComposed;
+            {
+                AtLevel at(simd::Level::Portable);
+                cut = utf8ToCp936(upToZero, Marks::Compose);
+                keptComposed = utf8ToCp936(in, Marks::Compose);
+                kept = utf8ToCp936(in, Marks::Keep);
+            }
+            AtLevel at(level);
+            std::string out(in.size() + textconv::utf::kSlack, '\0');
+            out.resize(codepage::utf8ToCp936(in, out.data(), Marks::Compose, codepage::ZeroByte::Ends));
+            EXPECT_EQ(out, cut) << "at level " << static_cast<int>(level) << ": " << in;
+            EXPECT_EQ(conv.Utf8ToGbk(textconv::Bytes(in)).str(), cut);
+            EXPECT_EQ(conv.Utf8ToText(textconv::Bytes(in)).str(), cut);
+            EXPECT_EQ(utf8ToCp936(in, Marks::Compose), keptComposed);
+            EXPECT_EQ(utf8ToCp936(in, Marks::Keep), kept);
+            EXPECT_EQ(std::count(kept.begin(), kept.end(), '\0'), std::count(in.begin(), in.end(), '\0'));
+        }
+        // DecodeWithCharset drops a byte order mark first, and keeps marks as they are.
+        const textconv::Text utf8Name("utf-8");
+        for (std::size_t n : {0u, 30u, 31u, 32u, 33u, 60u, 61u, 62u, 63u, 64u, 65u}) {
+            const std::string text(n, 'x');
+            const std::string marked = chinese.substr(0, 3 * std::min<std::size_t>(n, 50)) + "u\xCC\x81";
+            std::string expected;
+            {
+                AtLevel portable(simd::Level::Portable);
+                expected = utf8ToCp936(marked, Marks::Keep);
+            }
+            AtLevel at(level);
+            EXPECT_EQ(conv.DecodeWithCharset(textconv::Bytes("\xEF\xBB\xBF" + text + '\0' + chinese), utf8Name).str(),
+                      text);
+            EXPECT_EQ(conv.DecodeWithCharset(textconv::Bytes(marked + '\0' + text), utf8Name).str(), expected);
         }
     }
 }

@@ -202,8 +202,9 @@ std::size_t utf16leUtf8Length(std::string_view data) {
     return n;
 }
 
-Cp936Writer::Cp936Writer(char* out, Marks marks)
-    : table_(cp936Encoding()), compose_(marks == Marks::Compose), begin_(bytesOf(out)), out_(begin_) {}
+Cp936Writer::Cp936Writer(char* out, Marks marks, ZeroByte zero)
+    : table_(cp936Encoding()), compose_(marks == Marks::Compose), zeroEnds_(zero == ZeroByte::Ends),
+      begin_(bytesOf(out)), out_(begin_) {}
 
 namespace {
 
@@ -257,12 +258,14 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
 
 std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
     if (!table_) return bytes.size();
+    if (ended_) return 0;
     const Byte* s = bytesOf(bytes);
     const Byte* p = s;
     const Byte* end = s + bytes.size();
     // A sequence is at most 4 bytes long: short of the last piece, the final
     // three bytes wait for the next one.
     const Byte* stop = last ? end : s + std::max<std::ptrdiff_t>(0, end - s - 3);
+    const bool zeroEnds = zeroEnds_;
     // Locals: the bytes written could alias the members as far as the compiler knows.
     const Cp936Encoding& table = *table_;
     const bool compose = compose_;
@@ -276,7 +279,18 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
         }
         while (p < until) {
             if (*p < 0x80) {
-                utf::copyAscii(p, end, at.o);
+                // The block loops leave every block holding a zero byte to
+                // this loop (it is no plain entry), so the zero is met here.
+                if (zeroEnds) {
+                    if (*p == 0) {
+                        ended_ = true;
+                        stop = p;
+                        break;
+                    }
+                    utf::copyNonZeroAscii(p, end, at.o);
+                } else {
+                    utf::copyAscii(p, end, at.o);
+                }
                 at.baseStart = at.o - 1;
                 at.base = p[-1];
                 continue;
@@ -349,8 +363,8 @@ std::size_t utf16leToCp936(std::string_view data, char* out, Marks marks) {
     return writer.written();
 }
 
-std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks) {
-    Cp936Writer writer(out, marks);
+std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks, ZeroByte zero) {
+    Cp936Writer writer(out, marks, zero);
     writer.feedUtf8(bytes, true);
     return writer.written();
 }
@@ -474,13 +488,15 @@ std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_vi
 
     // Code page 936 and UTF-8 go by the layer's own loops, which read as
     // ICU's converters read (the tests hold them against each other). A zero
-    // character ends the text, so nothing after the first zero byte counts.
-    const std::string_view upToZero = bytes.substr(0, bytes.find('\0'));
-    if (name == "windows-936-2000") return cp936Again(upToZero);
+    // character ends the text, so nothing after the first zero byte counts:
+    // the UTF-8 writer stops there by itself.
+    if (name == "windows-936-2000") return cp936Again(bytes.substr(0, bytes.find('\0')));
     if (name == "UTF-8") {
-        const std::string_view text = upToZero.substr(upToZero.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+        // A byte order mark holds no zero byte, so it is the same mark whether
+        // or not the text is cut at its first zero.
+        const std::string_view text = bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
         return ByteStorage::written(text.size() + utf::kSlack,
-                                    [&](char* out) { return utf8ToCp936(text, out, Marks::Keep); });
+                                    [&](char* out) { return utf8ToCp936(text, out, Marks::Keep, ZeroByte::Ends); });
     }
     std::optional<std::u16string> units = toUnicode(c.get(), bytes);
     if (!units) return std::nullopt;

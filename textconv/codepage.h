@@ -40,6 +40,11 @@ namespace textconv::codepage {
 // nothing stays a character of its own.
 enum class Marks { Keep, Compose };
 
+// Whether a zero byte in UTF-8 is converted like any other character, or
+// ends the text where it stands (a zero character ends a Text): the writer
+// then stops there without reading on, so no caller has to look for it first.
+enum class ZeroByte { Converted, Ends };
+
 // ---- writers ----
 
 // Code page 936 to UTF-8; room: 3 bytes per byte.
@@ -55,17 +60,19 @@ std::size_t utf16leUtf8Length(std::string_view data);
 // UTF-16LE to code page 936; room: 1 byte per data byte.
 std::size_t utf16leToCp936(std::string_view data, char* out, Marks marks);
 // UTF-8 to code page 936; room: 1 byte per byte.
-std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks);
+std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks, ZeroByte zero = ZeroByte::Converted);
 
 // A code page 936 writer fed in pieces, keeping what the composite check
 // needs between them (the percent decoder feeds it its UTF-8 output). Room at
 // `out`: 1 byte per UTF-8 byte, 1 per UTF-16LE data byte.
 class Cp936Writer {
 public:
-    Cp936Writer(char* out, Marks marks);
+    Cp936Writer(char* out, Marks marks, ZeroByte zero = ZeroByte::Converted);
     // Converts the start of `bytes` up to where a sequence may go on in the
     // next piece (all of it when `last`) and returns how many bytes it took;
-    // the caller hands the rest over again, in front of the next piece.
+    // the caller hands the rest over again, in front of the next piece. With
+    // ZeroByte::Ends it stops at a zero byte, which it does not take, and
+    // takes nothing from then on.
     std::size_t feedUtf8(std::string_view bytes, bool last);
     void putUtf16le(std::string_view data);
     std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
@@ -73,6 +80,8 @@ public:
 private:
     const Cp936Encoding* table_;           // null: nothing is written
     bool compose_;                         // marks join the character before them
+    bool zeroEnds_;                        // a zero byte ends the UTF-8
+    bool ended_ = false;                   // a zero byte was met
     utf::Byte* begin_;
     utf::Byte* out_;
     utf::Byte* baseStart_ = nullptr; // where the character that marks may join begins

@@ -151,6 +151,8 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         const __m512i v = _mm512_loadu_si512(p);
         const __mmask64 high = _mm512_movepi8_mask(v);
         if (high == 0) {
+            // A zero byte may end the text: the portable loop decides.
+            if (_mm512_testn_epi8_mask(v, v) != 0) break;
             _mm512_storeu_si512(at.o, v);
             at.o += 64;
             at.baseStart = at.o - 1;

@@ -31,6 +31,8 @@ struct Cp936Cursor {
 // at a block it leaves to the portable loop, or where too few bytes remain
 // for a block. `entries` is Cp936Encoding's table of bytes per code point.
 // A kernel writes no further than the portable loop's bound for what it read.
+// The UTF-8 kernel leaves every block holding a zero byte to the portable
+// loop, where a zero byte may end the text.
 struct Kernels {
     const utf::Byte* (*utf16leToUtf8)(const utf::Byte* p, const utf::Byte* end, utf::Byte*& o) = nullptr;
     const utf::Byte* (*utf16leToCp936)(const utf::Byte* p, const utf::Byte* end, Cp936Cursor& at,

@@ -284,9 +284,10 @@ Bytes TextConverter::gbkToUtf16(const Text& text) const {
 // UTF-8 goes straight to code page 936, as the two conversions through
 // UTF-16 would give it: up to the first zero character, marks composed.
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {
-    const std::string_view in = utf8.view().substr(0, utf8.view().find('\0'));
-    return writtenText(in.size() + utf::kSlack,
-                       [&](char* out) { return codepage::utf8ToCp936(in, out, Marks::Compose); });
+    const std::string_view in = utf8.view();
+    return writtenText(in.size() + utf::kSlack, [&](char* out) {
+        return codepage::utf8ToCp936(in, out, Marks::Compose, codepage::ZeroByte::Ends);
+    });
 }
 
 } // namespace textconv

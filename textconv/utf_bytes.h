@@ -114,6 +114,25 @@ inline void copyAscii(const Byte*& p, const Byte* end, Byte*& o) {
     while (p < end && *p < 0x80) *o++ = *p++;
 }
 
+// The same, stopping at a zero byte as well.
+inline void copyNonZeroAscii(const Byte*& p, const Byte* end, Byte*& o) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        if (stops != 0) {
+            const int n = std::countr_zero(stops);
+            p += n, o += n;
+            return;
+        }
+        p += 16, o += 16;
+    }
+#endif
+    while (p < end && *p < 0x80 && *p != 0) *o++ = *p++;
+}
+
 // Bytes below 0x80 written as UTF-16LE units.
 inline void widenAscii(const Byte*& p, const Byte* end, Byte*& o) {
 #if defined(__SSE2__)
