@@ -138,9 +138,11 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
     return p;
 }
 
-// A window of 64 bytes; its block is the characters that start in its
-// first 32, each read into a 16-bit lane (a sequence of up to three bytes
-// is a BMP character).
+// A window of 64 bytes; its block is its first 32 characters among those
+// that start in its first 62 bytes (so each ends inside the window, a
+// sequence of up to three bytes being a BMP character). Each character's
+// bytes are packed one character a byte with a compress per byte of the
+// sequence, then widened to one 16-bit lane each.
 ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp936Cursor& cursor,
                                               const std::uint16_t* entries) {
     Cp936Cursor at = cursor; // in registers: the bytes written could alias it
@@ -169,51 +171,61 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
                                 _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xEF)));
         if ((~high | cont | lead2 | lead3) != ~0ull) break;
         const std::uint64_t leads = ~cont;
-        const std::uint64_t mine = leads & 0xFFFFFFFFull;
-        const std::uint64_t after = leads >> 32;
-        if (after == 0) break;
-        const auto size = 32 + static_cast<unsigned>(std::countr_zero(after));
+        const std::uint64_t mine = _pdep_u64(0xFFFFFFFFull, leads & 0x3FFFFFFFFFFFFFFFull);
+        if (mine == 0) break;
+        // The block ends where the next character starts, or with the window.
+        const auto lastLead = static_cast<unsigned>(63 - std::countl_zero(mine));
+        const std::uint64_t rest = leads >> lastLead >> 1;
+        const unsigned size = rest != 0 ? lastLead + 1 + static_cast<unsigned>(std::countr_zero(rest)) : 64;
         // Continuation bytes exactly where those characters need them.
         const std::uint64_t expected = ((lead2 | lead3) & mine) << 1 | (lead3 & mine) << 2;
         if (expected != (cont & _bzhi_u64(~0ull, size))) break;
 
-        // Each of the 32 bytes read as a character's first byte.
-        const __m512i b0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-        const __m512i b1 =
-            _mm512_and_si512(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1))), six);
-        const __m512i b2 =
-            _mm512_and_si512(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2))), six);
+        // Each character's first, second and third byte (what follows it,
+        // for the shorter ones), one character a lane.
+        const __m512i b0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine, v)));
+        const __m512i b1 = _mm512_and_si512(
+            _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 1, v))), six);
+        const __m512i b2 = _mm512_and_si512(
+            _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 2, v))), six);
         const __m512i c2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
         const __m512i c3 = _mm512_or_si512(
             _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
                             _mm512_slli_epi16(b1, 6)),
             b2);
-        const auto l2 = static_cast<__mmask32>(lead2), l3 = static_cast<__mmask32>(lead3 & mine);
-        const __m512i all = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
+        const auto l2 = static_cast<__mmask32>(_pext_u64(lead2, mine));
+        const auto l3 = static_cast<__mmask32>(_pext_u64(lead3, mine));
+        const __m512i c = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
         // No overlong three-byte form, no surrogate (lead bytes C2 and up rule
         // out overlong two-byte forms).
-        if (_mm512_mask_cmplt_epu16_mask(l3, all, _mm512_set1_epi16(0x800)) |
-            _mm512_mask_cmpeq_epi16_mask(l3, _mm512_and_si512(all, _mm512_set1_epi16(static_cast<short>(0xF800))),
+        if (_mm512_mask_cmplt_epu16_mask(l3, c, _mm512_set1_epi16(0x800)) |
+            _mm512_mask_cmpeq_epi16_mask(l3, _mm512_and_si512(c, _mm512_set1_epi16(static_cast<short>(0xF800))),
                                          _mm512_set1_epi16(static_cast<short>(0xD800))))
             break;
-        const __m512i c = _mm512_maskz_compress_epi16(static_cast<__mmask32>(mine), all);
         const auto count = static_cast<unsigned>(std::popcount(mine));
         const auto lanes = static_cast<__mmask32>(_bzhi_u32(~0u, count));
 
-        // The table entries of the characters beyond ASCII, at most 16 of
-        // them in 32 bytes; ASCII is itself (the portable loops copy it
-        // without reading its page). The gather reads 4 bytes at each entry:
-        // the table is followed by more of Cp936Encoding, so the last entry's
-        // read stays inside it. An entry changes once, from "not read" to its
-        // bytes, and an aligned 2-byte value is read whole, so a page being
-        // read meanwhile gives either.
-        const auto wide = static_cast<__mmask32>(_pext_u64((lead2 | lead3) & mine, mine));
+        // The table entries of the characters beyond ASCII, gathered 16 at a
+        // time (a second gather only for a block of more than 16); ASCII is
+        // itself (the portable loops copy it without reading its page). The
+        // gather reads 4 bytes at each entry: the table is followed by more
+        // of Cp936Encoding, so the last entry's read stays inside it. An
+        // entry changes once, from "not read" to its bytes, and an aligned
+        // 2-byte value is read whole, so a page being read meanwhile gives
+        // either.
+        const __mmask32 wide = l2 | l3;
         const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
         const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
-        const __m512i gathered = _mm512_mask_i32gather_epi32(
+        const __m256i firstEntries = _mm512_cvtepi32_epi16(_mm512_mask_i32gather_epi32(
             _mm512_setzero_si512(), static_cast<__mmask16>(_bzhi_u32(0xFFFF, wideCount)),
-            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(wideCodes)), entries, 2);
-        const __m512i e = _mm512_mask_expand_epi16(c, wide, _mm512_castsi256_si512(_mm512_cvtepi32_epi16(gathered)));
+            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(wideCodes)), entries, 2));
+        __m256i moreEntries = _mm256_setzero_si256();
+        if (wideCount > 16)
+            moreEntries = _mm512_cvtepi32_epi16(_mm512_mask_i32gather_epi32(
+                _mm512_setzero_si512(), static_cast<__mmask16>(_bzhi_u32(0xFFFF, wideCount - 16)),
+                _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(wideCodes, 1)), entries, 2));
+        const __m512i e = _mm512_mask_expand_epi16(
+            c, wide, _mm512_inserti64x4(_mm512_castsi256_si512(firstEntries), moreEntries, 1));
 
         // Every entry plain bytes: two (0x8000 and up) or one (1..0xFF).
         const __mmask32 two = _mm512_movepi16_mask(e) & lanes;
