@@ -12,6 +12,7 @@
 
 #include "textconv/byte_storage.h"
 
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,15 @@ public:
         const std::string_view v = bytes_.view();
         if (const void* zero = v.empty() ? nullptr : std::memchr(v.data(), 0, v.size()))
             bytes_.truncate(static_cast<std::size_t>(static_cast<const char*>(zero) - v.data()));
+    }
+
+    // Bytes from a writer that never writes a zero byte (it stops at a zero
+    // character instead): a large result is not searched for one again.
+    static Text fromZeroFreeBytes(ByteStorage&& bytes) {
+        Text text;
+        text.bytes_ = std::move(bytes);
+        assert(text.bytes_.view().find('\0') == std::string_view::npos);
+        return text;
     }
 
     std::size_t size() const { return bytes_.size(); }

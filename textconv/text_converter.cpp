@@ -283,11 +283,13 @@ Bytes TextConverter::gbkToUtf16(const Text& text) const {
 
 // UTF-8 goes straight to code page 936, as the two conversions through
 // UTF-16 would give it: up to the first zero character, marks composed.
+// The writer stops at the first zero byte and writes none itself, so the
+// result holds none.
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {
     const std::string_view in = utf8.view();
-    return writtenText(in.size() + utf::kSlack, [&](char* out) {
+    return Text::fromZeroFreeBytes(ByteStorage::written(in.size() + utf::kSlack, [&](char* out) {
         return codepage::utf8ToCp936(in, out, Marks::Compose, codepage::ZeroByte::Ends);
-    });
+    }));
 }
 
 } // namespace textconv
