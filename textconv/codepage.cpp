@@ -31,6 +31,24 @@ std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std:
 constexpr std::ptrdiff_t kBlockBytes = 32;
 const Byte* blockAhead(const Byte* p, const Byte* end) { return end - p > kBlockBytes ? p + kBlockBytes : end; }
 
+// The UTF-8 character at `p` that the fast path (a three-byte sequence with
+// a byte to spare after it) did not take: a three-byte sequence that ends
+// the input, or anything else, ill-formed bytes giving U+FFFD. Moves `p`
+// past it. `s` is where the input starts, `end` where it ends.
+char32_t nextUtf8Character(const Byte* s, const Byte*& p, const Byte* end) {
+    if (end - p == 3) {
+        if (const char32_t c = utf::threeByteSequence(p)) {
+            p += 3;
+            return c;
+        }
+    }
+    auto i = static_cast<int32_t>(p - s);
+    UChar32 u;
+    U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(end - s), u);
+    p = s + i;
+    return static_cast<char32_t>(u);
+}
+
 // ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
 
 struct LittleEndianUnits {
@@ -142,16 +160,10 @@ std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
             continue;
         }
         char32_t c;
-        if (end - p >= 4 ? (c = utf::threeByteSequence4(p)) != 0
-                         : end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
+        if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0)
             p += 3;
-        } else {
-            auto i = static_cast<int32_t>(p - s);
-            UChar32 u;
-            U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
-            p = s + i;
-            c = static_cast<char32_t>(u);
-        }
+        else
+            c = nextUtf8Character(s, p, end);
         if (c < 0x10000) {
             o = utf::putUtf16le(o, static_cast<char16_t>(c));
         } else {
@@ -304,16 +316,7 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
                 } while (p < until && end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0);
                 continue;
             }
-            if (end - p == 3 && (c = utf::threeByteSequence(p)) != 0) {
-                p += 3;
-            } else {
-                auto i = static_cast<int32_t>(p - s);
-                UChar32 u;
-                U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(bytes.size()), u);
-                p = s + i;
-                c = static_cast<char32_t>(u);
-            }
-            at = put(at, table, compose, c);
+            at = put(at, table, compose, nextUtf8Character(s, p, end));
         }
     }
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;

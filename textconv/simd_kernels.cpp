@@ -21,6 +21,15 @@ using utf::Byte;
 
 #if defined(ZEMBROLT_X86_KERNELS)
 
+// After a block of 16 ASCII units written as 16 bytes: the last of them is
+// the character a following combining mark joins.
+inline void passAsciiBlock(Cp936Cursor& at, const Byte*& p) {
+    at.o += 16;
+    at.baseStart = at.o - 1;
+    at.base = p[30];
+    p += 32;
+}
+
 // AVX-512 with byte compression (VBMI2): a block's characters are widened to
 // one 32-bit lane each, turned into their bytes there, and the bytes each
 // lane keeps are packed together with one compress and stored with one
@@ -120,10 +129,7 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
     while (end - p >= 32) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         if (narrowAsciiBlock(raw, at.o)) { // code page 936 reads ASCII as itself
-            at.o += 16;
-            at.baseStart = at.o - 1;
-            at.base = p[30];
-            p += 32;
+            passAsciiBlock(at, p);
             continue;
         }
         const __m512i u = _mm512_cvtepu16_epi32(raw);
@@ -339,10 +345,7 @@ ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp9
             // Code page 936 reads ASCII as itself.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at.o),
                              _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
-            at.o += 16;
-            at.baseStart = at.o - 1;
-            at.base = p[30];
-            p += 32;
+            passAsciiBlock(at, p);
             continue;
         }
         const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
