@@ -603,10 +603,15 @@ class Soak:
         rate = (sum((x - mean_x) * (y - mean_y) for x, y in zip(actions, grown))
                 / sum((x - mean_x) ** 2 for x in actions))
         once = mean_y - rate * mean_x
-        per_2000 = max(rate, 0.0) * 2000 / warm
+        # Carried over as many actions as the soak made, no further: a line
+        # through a few short runs says little about ten times their length
+        # (a 200-action soak once read a 2 MiB step between runs of 31 and
+        # 144 actions as 8 MiB per 1000).
+        total = sum(actions)
+        per_total = max(rate, 0.0) * total / warm
         print(f"soak: that is about {once:.0f} KiB once a run and {rate * 1000:.0f} KiB per 1000 actions: "
-              f"{per_2000:+.1%} of the warm size over 2000 actions in one run")
-        return max(worst, per_2000)
+              f"{per_total:+.1%} of the warm size over {total} actions in one run")
+        return max(worst, per_total)
 
 
 def main():
