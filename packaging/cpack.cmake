@@ -25,21 +25,26 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEMBROLT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZEMBROLT_HOMEPAGE}")
-# The libraries the binaries really link (Qt, ICU, OpenCC, ...), as
-# dpkg-shlibdeps finds them, plus what the window needs at run time but does
-# not link: the toolkit's platform plugins and a font for its Chinese captions.
-# OpenCC is loaded only when a simplified/traditional mapping first runs
-# (dlopen), so the package that holds its library is named here by hand.
+# The libraries the binaries really link (Qt, ...), as dpkg-shlibdeps finds
+# them, plus what the window needs at run time but does not link: the
+# toolkit's platform plugins and a font for its Chinese captions. ICU and
+# OpenCC are loaded only when the converter first needs them (dlopen), so the
+# packages that hold their libraries are named here by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-get_filename_component(opencc_file ${ZEMBROLT_OPENCC_LIBRARY} REALPATH)
-execute_process(COMMAND dpkg-query -S ${opencc_file} OUTPUT_VARIABLE opencc_owner ERROR_QUIET)
-if(opencc_owner MATCHES "^([^:, ]+)")
-  set(opencc_package ${CMAKE_MATCH_1})
-else()
-  # Debian's rule for naming a library's package: libopencc.so.1.1 is in libopencc1.1.
-  string(REGEX REPLACE "\\.so\\." "" opencc_package ${ZEMBROLT_OPENCC_SONAME})
-endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei, ${opencc_package}")
+function(zembrolt_package_of out library soname)
+  get_filename_component(file ${library} REALPATH)
+  execute_process(COMMAND dpkg-query -S ${file} OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(owner MATCHES "^([^:, ]+)")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    # Debian's rule for naming a library's package: libopencc.so.1.1 is in libopencc1.1.
+    string(REGEX REPLACE "\\.so\\." "" package ${soname})
+    set(${out} ${package} PARENT_SCOPE)
+  endif()
+endfunction()
+zembrolt_package_of(opencc_package ${ZEMBROLT_OPENCC_LIBRARY} ${ZEMBROLT_OPENCC_SONAME})
+zembrolt_package_of(icu_package ${ZEMBROLT_ICU_UC_LIBRARY} ${ZEMBROLT_ICU_UC_SONAME})
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei, ${icu_package}, ${opencc_package}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -126,6 +126,39 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
     EXPECT_EQ(r.out, fromHex("41 00 00"));
 }
 
+// ICU is bound only by the runs that need it: code page 936, UTF-8 and the
+// snippets run on the program's own tables, and a run that binds nothing it
+// does not use is as short as its work. The dynamic linker's own log tells.
+TEST(CliConv, BindsIcuOnlyForWhatItsOwnTablesDoNotCover) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string output;
+        bool icu;
+    };
+    const Case cases[] = {
+        {{"conv", "TextToUtf8"}, fromHex("D6 D0"), fromHex("E4 B8 AD 00"), false},
+        {{"conv", "Utf8ToGbk"}, "\xE4\xB8\xAD", fromHex("D6 D0"), false},
+        {{"conv", "DecodeWithCharset", "GBK"}, fromHex("D6 D0"), fromHex("D6 D0"), false},
+        {{"conv", "DecodeWithCharset", "utf8"}, "\xE4\xB8\xAD", fromHex("D6 D0"), false},
+        {{"conv", "DecodeWithCharset", "gb2312"}, fromHex("81 40"), fromHex("81 40"), false},
+        {{"web", "--account", "\xE6\x88\x91"}, "", "", false},
+        // Big5 is ICU's; so is Unicode's composition of "u" and two marks into U+01D8.
+        {{"conv", "DecodeWithCharset", "big5"}, fromHex("A4 A4"), fromHex("D6 D0"), true},
+        {{"conv", "Utf8ToGbk"}, "u\xCC\x88\xCC\x81", fromHex("A8 B6"), true},
+    };
+    for (const Case& c : cases) {
+        setenv("LD_DEBUG", "libs", 1);
+        const auto r = cli(c.args, c.input);
+        unsetenv("LD_DEBUG");
+        EXPECT_EQ(r.status, 0) << c.args[1];
+        if (!c.output.empty()) {
+            EXPECT_EQ(r.out, c.output) << c.args[1];
+        }
+        EXPECT_EQ(r.err.find("libicuuc") != std::string::npos, c.icu) << c.args.back();
+    }
+}
+
 struct ConvCase {
     const char* name;
     std::vector<std::string> args; // after "conv"

@@ -3,10 +3,12 @@
 // same steps done with ICU's converters (the way the layer worked before it
 // had tables). Random and built inputs, invalid sequences included.
 #include "test_support.h"
+#include "textconv/charset_names.h"
 #include "textconv/codepage.h"
 #include "textconv/icu_converters.h"
 #include "textconv/text_converter.h"
 #include "textconv/utf16le.h"
+#include "textconv/windows_charset_names.h"
 
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
@@ -15,6 +17,9 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -207,6 +212,14 @@ TEST(Cp936AgainstIcu, EverySingleByteAndEveryPairDecodesAndEncodesBackAsIcuDoes)
     }
 }
 
+// Marks send the writer to ICU's composition; the table tells them, beyond
+// the BMP too.
+TEST(Cp936AgainstIcu, EveryCodePointIsACombiningMarkWhereIcuSaysSo) {
+    const codepage::Cp936Encoding& table = *codepage::cp936Encoding();
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c)
+        ASSERT_EQ(table.isMark(static_cast<char32_t>(c)), (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) << std::hex << c;
+}
+
 TEST(Cp936AgainstIcu, EveryCodePointEncodesAsIcuEncodesIt) {
     const Icu icu;
     for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
@@ -219,10 +232,9 @@ TEST(Cp936AgainstIcu, EveryCodePointEncodesAsIcuEncodesIt) {
     }
 }
 
-// The encoding table is read a page at a time at first use. Run alone (as
-// ctest runs each test), threads race here to read the same pages, marks
-// and all, and each must see every page whole.
-TEST(Cp936AgainstIcu, PagesReadByThreadsAtOnceEncodeAsIcuEncodes) {
+// Every thread reads the same tables. Run alone (as ctest runs each test),
+// threads encoding every character at once each get all of them right.
+TEST(Cp936AgainstIcu, ThreadsEncodingAtOnceEncodeAsIcuEncodes) {
     const Icu icu;
     std::u16string everyCharacter;
     for (char32_t c = 1; c < 0x10000; ++c)
@@ -351,6 +363,61 @@ TEST(Cp936AgainstIcu, PercentEscapesDecodeAsIcuReadsTheirBytes) {
         const Text t(std::string(prefix, 'a') + "%E4%B8%ADe%CC%81u%CC%88%CC%81");
         ASSERT_EQ(conv.UrlDecodeUtf8(t), ref.urlDecodeUtf8(t)) << prefix;
     }
+}
+
+// ---- character set names ----
+
+// Names as ICU matches them: case and punctuation do not count, nor do the
+// zeros that start a number of two or more digits.
+TEST(CharsetNamesAgainstIcu, TwoNamesAreOneExactlyWhenIcuSaysSo) {
+    const char* names[] = {"utf-8",  "UTF8",   "utf_8",   "u.t.f-8", "utf08",    "utf008", "utf80",  "utf800",
+                           "iso-8859-1", "ISO_8859-01", "iso88591", "iso8859001", "gb_2312-80", "GB231280",
+                           "gb2312", "x-cp20936", "xcp20936", "cp936", "cp0936", "cp9306", "0", "00", "007",
+                           "7", "a0b", "ab", "a00", "a0", "100", "1", "1005", "105", "a-0-7", "a7", "a.0", "a:0:",
+                           "-", ""};
+    for (const char* a : names)
+        for (const char* b : names)
+            EXPECT_EQ(codepage::looseCharsetName(a) == codepage::looseCharsetName(b), ucnv_compareNames(a, b) == 0)
+                << '"' << a << "\" and \"" << b << '"';
+}
+
+// What ICU would open by a name: the Windows names first, then ICU's own.
+codepage::BuiltInCharset builtInByIcu(const std::string& name) {
+    codepage::icuconv::ConverterPtr c = codepage::icuconv::openCharset(name);
+    if (!c) return codepage::BuiltInCharset::None;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::string_view opened = ucnv_getName(c.get(), &status);
+    if (opened == "windows-936-2000") return codepage::BuiltInCharset::Cp936;
+    if (opened == "UTF-8") return codepage::BuiltInCharset::Utf8;
+    return codepage::BuiltInCharset::None;
+}
+
+// Code page 936 and UTF-8 are told by their usual names without ICU: no name
+// ICU knows, in any of several spellings, may be told as other than what ICU
+// would open by it, and every alias of the two is told.
+TEST(CharsetNamesAgainstIcu, NamesToldWithoutIcuAreTheSetsIcuWouldOpen) {
+    std::vector<std::string> names;
+    for (int32_t i = 0, n = ucnv_countAvailable(); i < n; ++i) {
+        const char* converter = ucnv_getAvailableName(i);
+        UErrorCode status = U_ZERO_ERROR;
+        for (uint16_t a = 0, count = ucnv_countAliases(converter, &status); U_SUCCESS(status) && a < count; ++a)
+            names.push_back(ucnv_getAlias(converter, a, &status));
+    }
+    for (const auto& w : codepage::kWindowsCharsetNames) names.emplace_back(w.name);
+    for (const std::string& name : names) {
+        std::string upper = name, bare;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::copy_if(name.begin(), name.end(), std::back_inserter(bare), [](char c) { return c != '-' && c != '_'; });
+        for (const std::string& spelling : {name, upper, bare, "x-" + name, name + "0"}) {
+            const codepage::BuiltInCharset told = codepage::builtInCharset(spelling);
+            const codepage::BuiltInCharset expected = builtInByIcu(spelling);
+            if (told != codepage::BuiltInCharset::None || spelling != "x-" + name) {
+                ASSERT_EQ(told, expected) << spelling;
+            }
+        }
+    }
+    for (const char* notPlain : {"gbk,swaplfnl", "utf-8 ", "../gbk", ""})
+        EXPECT_EQ(codepage::builtInCharset(notPlain), codepage::BuiltInCharset::None) << notPlain;
 }
 
 } // namespace

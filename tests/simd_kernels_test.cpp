@@ -109,7 +109,6 @@ void expectSameAtEveryLevel(const std::vector<std::u16string>& texts) {
             return Results{toUtf8(utf16), utf16ToCp936(utf16, Marks::Keep), utf16ToCp936(utf16, Marks::Compose),
                            utf8ToCp936(utf8, Marks::Keep), utf8ToCp936(utf8, Marks::Compose)};
         };
-        // The faster levels first, so that they meet table pages not read yet.
         std::vector<Results> fast;
         for (simd::Level level : levels) {
             AtLevel at(level);

@@ -1,12 +1,11 @@
 #include "textconv/codepage.h"
 
+#include "textconv/charset_names.h"
 #include "textconv/cp936_tables.h"
 #include "textconv/icu_converters.h"
 #include "textconv/simd_kernels.h"
 #include "textconv/utf_bytes.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -232,10 +231,12 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
 // the mark is written on its own and joins nothing after it.
 [[gnu::noinline]] Cursor putMark(Cursor at, const Cp936Encoding& table, char32_t mark) {
     UChar32 composed = U_SENTINEL;
-    if (at.base != kNoBase) {
+    const icu_library::Library* icu = at.base != kNoBase ? icu_library::functions() : nullptr;
+    if (icu) {
         UErrorCode status = U_ZERO_ERROR;
-        const ::icu::Normalizer2* nfc = ::icu::Normalizer2::getNFCInstance(status);
-        if (U_SUCCESS(status)) composed = nfc->composePair(static_cast<UChar32>(at.base), static_cast<UChar32>(mark));
+        const UNormalizer2* nfc = icu->unorm2_getNFCInstance(&status);
+        if (U_SUCCESS(status))
+            composed = icu->unorm2_composePair(nfc, static_cast<UChar32>(at.base), static_cast<UChar32>(mark));
         if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
     }
     if (composed >= 0) return {putCp936(at.baseStart, table, static_cast<char32_t>(composed)), at.baseStart,
@@ -251,7 +252,8 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
 }
 
 // One code point. Chinese takes the first branch, and other plain
-// characters the second; marks, and pages not read yet, leave the loop.
+// characters the second; marks, U+0000 and supplementary characters leave
+// the loop.
 [[gnu::always_inline]] inline Cursor put(Cursor at, const Cp936Encoding& table, bool compose, char32_t c) {
     const std::uint16_t e = table.entry(c);
     if (Cp936Encoding::twoBytes(e)) {
@@ -403,7 +405,7 @@ std::string encodeCp936(std::u16string_view units) {
     return out;
 }
 
-bool cp936Has(char32_t codePoint) { return codePoint < 0x10000 && cp936RoundTrip().test(codePoint); }
+bool cp936Has(char32_t codePoint) { return cp936RoundTrips(codePoint); }
 
 std::u16string decodeUtf8(std::string_view bytes) {
     std::u16string out;
@@ -455,7 +457,8 @@ std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
     for (;;) {
         UErrorCode status = U_ZERO_ERROR;
         UChar* target = out.data() + used;
-        ucnv_toUnicode(c, &target, out.data() + out.size(), &source, sourceEnd, nullptr, true, &status);
+        icu_library::functions()->ucnv_toUnicode(c, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
+                                                 true, &status);
         used = static_cast<std::size_t>(target - out.data());
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(out.size() * 2);
@@ -483,34 +486,45 @@ ByteStorage cp936Again(std::string_view bytes) {
 } // namespace
 
 std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_view charsetName) {
-    icuconv::ConverterPtr c = icuconv::openCharset(charsetName);
-    if (!c) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::string_view name = ucnv_getName(c.get(), &status);
-    if (U_FAILURE(status)) return std::nullopt;
-
     // Code page 936 and UTF-8 go by the layer's own loops, which read as
-    // ICU's converters read (the tests hold them against each other). A zero
-    // character ends the text, so nothing after the first zero byte counts:
-    // the UTF-8 writer stops there by itself.
-    if (name == "windows-936-2000") return cp936Again(bytes.substr(0, bytes.find('\0')));
-    if (name == "UTF-8") {
+    // ICU's converters read (the tests hold them against each other). Their
+    // usual names are told without ICU; any other name is ICU's to resolve.
+    BuiltInCharset charset = builtInCharset(charsetName);
+    icuconv::ConverterPtr c;
+    if (charset == BuiltInCharset::None) {
+        c = icuconv::openCharset(charsetName);
+        if (!c) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const std::string_view name = icu_library::functions()->ucnv_getName(c.get(), &status);
+        if (U_FAILURE(status)) return std::nullopt;
+        if (name == "windows-936-2000") charset = BuiltInCharset::Cp936;
+        if (name == "UTF-8") charset = BuiltInCharset::Utf8;
+    }
+
+    // A zero character ends the text, so nothing after the first zero byte
+    // counts: the UTF-8 writer stops there by itself.
+    switch (charset) {
+    case BuiltInCharset::Cp936:
+        return cp936Again(bytes.substr(0, bytes.find('\0')));
+    case BuiltInCharset::Utf8: {
         // A byte order mark holds no zero byte, so it is the same mark whether
         // or not the text is cut at its first zero.
         const std::string_view text = bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
         return ByteStorage::written(text.size() + utf::kSlack,
                                     [&](char* out) { return utf8ToCp936(text, out, Marks::Keep, ZeroByte::Ends); });
     }
+    case BuiltInCharset::None:
+        break;
+    }
     std::optional<std::u16string> units = toUnicode(c.get(), bytes);
     if (!units) return std::nullopt;
     // The byte order mark tells how the text is stored; it is no part of it.
     std::u16string_view text = *units;
     if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
-    const Cp936Encoding* table = cp936Encoding();
-    if (!table) return ByteStorage();
+    const Cp936Encoding& table = *cp936Encoding();
     return ByteStorage::written(text.size() * 2 + utf::kSlack, [&](char* begin) {
         Byte* o = bytesOf(begin);
-        for (HostUnits in(text); !in.done();) o = putCp936(o, *table, nextCodePoint(in));
+        for (HostUnits in(text); !in.done();) o = putCp936(o, table, nextCodePoint(in));
         return distance(bytesOf(begin), o);
     });
 }

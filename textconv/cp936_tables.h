@@ -1,86 +1,36 @@
-// Code page 936 as lookup tables, read at first use from ICU's own converter
-// (icu::openCp936()): the tables are ICU's mapping with this program's
-// replacement rules, so they cannot drift from it, and a test holds every
-// entry against ICU. The two directions load separately, so an operation pays
-// only for the one it uses.
+// Code page 936 as lookup tables over the data read from ICU's own
+// converter when the program is built (cp936_data.h).
 #pragma once
 
+#include "textconv/cp936_data.h"
 #include "textconv/utf_bytes.h"
 
-#include <array>
-#include <atomic>
-#include <bitset>
 #include <cstdint>
-#include <memory>
 
 namespace textconv::codepage {
-
-struct Cp936Decoding {
-    // The pair table's mark for a byte that cannot follow the lead byte: the
-    // lead byte then stands alone and the byte starts the next character.
-    // U+0000 never comes from a pair, so it is free for this.
-    static constexpr char16_t kNoPair = 0;
-
-    // What a byte gives when it is read alone: for a lead byte, the unit
-    // written for it when no byte that may follow it comes next (U+FFFD).
-    std::array<char16_t, 256> single{};
-    // What a lead byte and the byte after it give, indexed pairIndex(lead,
-    // next); kNoPair where the next byte cannot follow the lead.
-    std::array<char16_t, 128 * 256> pair{};
-
-    static constexpr unsigned pairIndex(unsigned lead, unsigned next) { return (lead & 0x7F) << 8 | next; }
-};
 
 // Per code point, its bytes in code page 936 as one value: one byte when the
 // value is below 0x100, else two, the first in the high byte. "?" for a
 // character the code page lacks, surrogates and supplementary characters
 // included.
-//
-// The table is read from ICU a page of 256 code points at a time, when a
-// character of the page is first written: a text touches few pages, and
-// reading all of them would cost more than converting most texts.
 class Cp936Encoding {
 public:
-    Cp936Encoding();
-    ~Cp936Encoding();
-    Cp936Encoding(const Cp936Encoding&) = delete;
-    Cp936Encoding& operator=(const Cp936Encoding&) = delete;
-
     // The table's entry for c, which the loops read first: its bytes when
-    // they need no more thought (twoBytes, oneByte), else a mark that sends
-    // the loop to bytes() and isMark(): a page not read yet, U+0000, a
-    // combining mark, a supplementary character. Each entry changes once,
-    // from "not read" to its value, so a relaxed atomic read sees either.
-    std::uint16_t entry(char32_t c) const {
-        if (c >= 0x10000) return kNotRead;
-        return std::atomic_ref<std::uint16_t>(entries_[c]).load(std::memory_order_relaxed);
-    }
+    // they need no more thought (twoBytes, oneByte), else a value that sends
+    // the loop to bytes() and isMark(): U+0000, a combining mark, a
+    // supplementary character.
+    std::uint16_t entry(char32_t c) const { return c < 0x10000 ? data::kCp936Entries[c] : data::kEntryNone; }
     static bool twoBytes(std::uint16_t e) { return e >= 0x8000; } // the lead byte is 0x80 or above
     static bool oneByte(std::uint16_t e) { return e - 1u < 0xFFu; }
 
-    // The bytes of c, reading its page first when need be.
+    // The bytes of c.
     std::uint16_t bytes(char32_t c) const;
     // Whether c is a combining mark (a composite check joins it to the
     // character before it).
     bool isMark(char32_t c) const;
     // The entries of the whole BMP, for the block loops that read many at
-    // once (simd_kernels.h); more of this object follows the last one.
-    const std::uint16_t* entryArray() const { return entries_.data(); }
-
-private:
-    friend const Cp936Encoding* cp936Encoding();
-    static constexpr std::uint16_t kNotRead = 0; // and U+0000, whose byte is 0
-    static constexpr std::uint16_t kMark = 0x100;  // the bytes are in markBytes_
-
-    // The entry of c once its page is read.
-    std::uint16_t readEntry(char32_t c) const;
-    void readPage(unsigned page) const;
-
-    // entryArray() relies on markBytes_ following entries_.
-    mutable std::array<std::uint16_t, 0x10000> entries_{};
-    mutable std::array<std::uint16_t, 0x10000> markBytes_{}; // untouched but for pages with marks
-    struct Reader;
-    std::unique_ptr<Reader> reader_; // the ICU converter, and the lock around it
+    // once (simd_kernels.h); padding follows the last one.
+    const std::uint16_t* entryArray() const { return data::kCp936Entries; }
 };
 
 // Writes a value as the table holds it (one byte below 0x100, else two) at
@@ -136,13 +86,14 @@ void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* en
 }
 
 // Both directions read 0x00..0x7F as themselves, so the loops copy runs of
-// ASCII whole. Null when ICU's data lacks the table (or it broke that rule);
-// every conversion then gives nothing.
+// ASCII whole. Never null: the tables are part of the program.
 const Cp936Decoding* cp936Decoding();
 const Cp936Encoding* cp936Encoding();
 
-// The characters code page 936 holds and reads back unchanged, from ICU's
-// round-trip set. Loaded only by the operations that need it.
-const std::bitset<0x10000>& cp936RoundTrip();
+// Whether code page 936 holds c and reads it back unchanged (ICU's
+// round-trip set).
+inline bool cp936RoundTrips(char32_t c) {
+    return c < 0x10000 && (data::kCp936RoundTrip[c / 64] >> (c % 64) & 1) != 0;
+}
 
 } // namespace textconv::codepage

@@ -51,8 +51,7 @@ ZEMBROLT_AVX512 inline unsigned storeKept(Byte* o, __mmask64 keep, __m512i w) {
 
 // Writes the code page 936 bytes of the code points in `c` (lanes `lanes`,
 // `count` of them from the first), whose table entries are `e`; false, with
-// nothing written, when an entry is no plain bytes (a mark, a page not read
-// yet...).
+// nothing written, when an entry is no plain bytes (a mark, U+0000).
 ZEMBROLT_AVX512 inline bool putEntries(Cp936Cursor& at, __m512i c, __m512i e, __mmask16 lanes, unsigned count) {
     const __mmask16 two = _mm512_mask_cmpge_epu32_mask(lanes, e, _mm512_set1_epi32(0x8000));
     const __mmask16 one =
@@ -73,10 +72,8 @@ ZEMBROLT_AVX512 inline bool putEntries(Cp936Cursor& at, __m512i c, __m512i e, __
 }
 
 // The table entries of the code points in `c` at lanes `gather` (masked
-// lanes give 0). The gather reads 4 bytes at each entry: the table is
-// followed by more of Cp936Encoding, so the last entry's read stays inside
-// it. An entry changes once, from "not read" to its bytes, and an aligned
-// 2-byte value is read whole, so a page being read meanwhile gives either.
+// lanes give 0). The gather reads 4 bytes at each entry: padding follows
+// the table, so the last entry's read stays inside it.
 ZEMBROLT_AVX512 inline __m512i entriesOf(__m512i c, __mmask16 gather, const std::uint16_t* entries) {
     return _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), gather, c, entries, 2),
                             _mm512_set1_epi32(0xFFFF));
@@ -134,7 +131,7 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
         }
         const __m512i u = _mm512_cvtepu16_epi32(raw);
         if (anySurrogate(u)) break;
-        // ASCII is itself (the portable loops copy it without reading its page).
+        // ASCII is itself (the portable loops copy it without reading the table).
         const __mmask16 ascii = _mm512_cmplt_epu32_mask(u, _mm512_set1_epi32(0x80));
         const __m512i e = _mm512_mask_blend_epi32(ascii, entriesOf(u, static_cast<__mmask16>(~ascii), entries), u);
         if (!putEntries(at, u, e, 0xFFFF, 16)) break;
@@ -213,12 +210,9 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
 
         // The table entries of the characters beyond ASCII, gathered 16 at a
         // time (a second gather only for a block of more than 16); ASCII is
-        // itself (the portable loops copy it without reading its page). The
-        // gather reads 4 bytes at each entry: the table is followed by more
-        // of Cp936Encoding, so the last entry's read stays inside it. An
-        // entry changes once, from "not read" to its bytes, and an aligned
-        // 2-byte value is read whole, so a page being read meanwhile gives
-        // either.
+        // itself (the portable loops copy it without reading the table). The
+        // gather reads 4 bytes at each entry: padding follows the table, so
+        // the last entry's read stays inside it.
         const __mmask32 wide = l2 | l3;
         const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
         const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
@@ -357,9 +351,9 @@ ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp9
         for (int half = 0; half < 2; ++half) {
             const __m256i u =
                 _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
-            // ASCII is itself (the portable loops copy it without reading its
-            // page); the gather reads 4 bytes at each entry, the last one's
-            // inside Cp936Encoding still.
+            // ASCII is itself (the portable loops copy it without reading the
+            // table); the gather reads 4 bytes at each entry, the last one's
+            // inside the padding after the table.
             const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
             const __m256i e = _mm256_and_si256(
                 _mm256_mask_i32gather_epi32(u, table, u, _mm256_xor_si256(ascii, _mm256_set1_epi32(-1)), 2),

@@ -3,7 +3,7 @@
 // between ASCII and Chinese every few characters; a loop that decides per
 // character mispredicts at each turn, so these decide per block of 16
 // characters and leave any block holding something unusual (a surrogate, an
-// ill-formed sequence, a combining mark, a table page not read yet) to the
+// ill-formed sequence, a combining mark, U+0000) to the
 // portable loops in codepage.cpp, whose results they match byte for byte.
 #pragma once
 
