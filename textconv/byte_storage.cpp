@@ -31,13 +31,15 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 } // namespace
 
-// A large result gets memory straight from the system, in whole huge pages
-// from its first byte: malloc's block would start and end in 4 KiB pages,
-// up to a thousand faults more. Smaller results come from malloc, whose
-// memory a program that converts again and again reuses.
+// A result of a megabyte or more gets memory straight from the system, in
+// whole huge pages from its first byte: malloc's block would start and end in
+// 4 KiB pages, up to a thousand faults more. Clearing one 2 MiB page takes
+// less time than the 256 faults of a megabyte in small pages on a virtual
+// machine, so the smallest such result already gains. Smaller results come
+// from malloc, whose memory a program that converts again and again reuses.
 ByteStorage ByteStorage::withRoom(std::size_t capacity) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (capacity >= 4 * kHugePage) {
+    if (capacity >= kHugePage / 2) {
         const std::size_t length = (capacity + kHugePage - 1) & ~(kHugePage - 1);
         void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (reserved != MAP_FAILED) {

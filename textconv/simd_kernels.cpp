@@ -11,6 +11,9 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #define ZEMBROLT_X86_KERNELS 1
 #endif
 
@@ -384,6 +387,18 @@ ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp9
     return p;
 }
 
+// The C library has read the processor's features before the program
+// starts; asking it costs nothing, where the compiler's own check reads them
+// again with CPUID, which a virtual machine's host answers slowly (a tenth of
+// a millisecond, as much as a short conversion takes).
+#if __has_include(<sys/platform/x86.h>)
+bool hasAvx512() {
+    return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512VL) &&
+           CPU_FEATURE_ACTIVE(AVX512_VBMI2) && CPU_FEATURE_ACTIVE(AVX512_VBMI) && CPU_FEATURE_ACTIVE(BMI1) &&
+           CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(POPCNT);
+}
+bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+#else
 bool hasAvx512() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -391,6 +406,11 @@ bool hasAvx512() {
            __builtin_cpu_supports("avx512vbmi") &&
            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
 
 #endif
 
@@ -407,9 +427,7 @@ std::atomic<int> forced{-1};
 
 Level bestLevel() {
 #if defined(ZEMBROLT_X86_KERNELS)
-    static const Level best = hasAvx512()                       ? Level::Avx512
-                              : __builtin_cpu_supports("avx2") ? Level::Avx2
-                                                               : Level::Portable;
+    static const Level best = hasAvx512() ? Level::Avx512 : hasAvx2() ? Level::Avx2 : Level::Portable;
     return best;
 #else
     return Level::Portable;
