@@ -393,4 +393,36 @@ TEST(SimdKernels, Base64OfEveryLengthAndByte) {
     }
 }
 
+// Decoding around the block size (64 characters in, 48 bytes out): clean
+// text of every length, then a byte outside the alphabet ("=", a line break,
+// a byte above 0x7F, a zero) at every position of two blocks and a bit, each
+// beside the table loop, which alone knows the rules for such groups.
+TEST(SimdKernels, Base64DecodingOfEveryLengthAndEveryStrayBytePosition) {
+    const std::vector<simd::Level> levels = fasterLevels();
+    if (levels.empty()) GTEST_SKIP() << "this processor runs only the portable loops";
+    const textconv::TextConverter conv;
+    std::mt19937 random(46);
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string clean(300, 'A');
+    for (char& c : clean) c = alphabet[random() % 64];
+    auto decodeAt = [&](simd::Level level, std::string_view text) {
+        AtLevel at(level);
+        textconv::Text t{std::string(text)};
+        return conv.Base64Decode(t).str();
+    };
+    auto check = [&](std::string_view text, const std::string& where) {
+        const std::string expected = decodeAt(simd::Level::Portable, text);
+        for (simd::Level level : levels) EXPECT_EQ(decodeAt(level, text), expected) << where;
+    };
+    for (std::size_t length = 0; length <= clean.size(); ++length)
+        check(std::string_view(clean).substr(0, length), "length " + std::to_string(length));
+    for (const char stray : {'=', '\n', '\x80', '\xFF', '\0', '-'}) {
+        for (std::size_t at = 0; at < 140; ++at) {
+            std::string text = clean.substr(0, 200);
+            text[at] = stray;
+            check(text, "byte " + std::to_string(static_cast<unsigned char>(stray)) + " at " + std::to_string(at));
+        }
+    }
+}
+
 } // namespace

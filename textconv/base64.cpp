@@ -126,7 +126,9 @@ void removeBlanks(Text& text) {
 // alphabet, which leaves its own byte value there.
 class GroupDecoder {
 public:
-    GroupDecoder(std::string_view text, char* out) : s_(reinterpret_cast<const Byte*>(text.data())), length_(text.size()), out_(reinterpret_cast<Byte*>(out)) {}
+    GroupDecoder(std::string_view text, char* out)
+        : s_(reinterpret_cast<const Byte*>(text.data())), length_(text.size()), out_(reinterpret_cast<Byte*>(out)),
+          blocks_(simd::kernels().base64Decode) {}
 
     // Groups [first, end).
     void decode(std::size_t first, std::size_t end) {
@@ -135,6 +137,8 @@ public:
             // Whole groups of alphabet characters, the common case.
             const std::size_t fastStart = g;
             const std::size_t wholeEnd = std::min(end, length_ / 4);
+            if (blocks_ && wholeEnd > g)
+                g = static_cast<std::size_t>(blocks_(s_ + 4 * g, s_ + 4 * wholeEnd, out_ + 3 * g) - s_) / 4;
             // Two groups a round, one test for both; each group's three bytes
             // go out as four (the fourth is zero, and the next store covers
             // it), so the output has one byte of room past its end.
@@ -208,6 +212,7 @@ private:
     const Byte* s_;
     std::size_t length_;
     Byte* out_;
+    const Byte* (*blocks_)(const Byte*, const Byte*, Byte*); // whole blocks of groups, where the processor can
     // The four values of the current group live for the whole call.
     Byte v_[4] = {0, 0, 0, 0};
     int stoppedAt_ = 0;

@@ -1,8 +1,10 @@
 #include "textconv/simd_kernels.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // GCC 12's AVX-512 headers start masked operations from an undefined vector
@@ -281,6 +283,44 @@ ZEMBROLT_AVX512_VBMI const Byte* base64EncodeAvx512(const Byte* p, const Byte* e
     return p;
 }
 
+// Each ASCII byte's value in the Base64 alphabet; 0x80 for a byte outside it.
+constexpr std::array<std::uint8_t, 128> kBase64Values = [] {
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<std::uint8_t, 128> values{};
+    values.fill(0x80);
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        values[static_cast<std::size_t>(alphabet[i])] = static_cast<std::uint8_t>(i);
+    return values;
+}();
+
+// Base64 decoding, 64 characters in and 48 bytes out a round: one permute
+// through the table above gives each character's value (a byte at or above
+// 0x80, or a value marked 0x80, ends the run), two multiply-adds join each
+// group's four values into its 24 bits, and a permute packs the three bytes
+// of every 32-bit lane together, first byte first.
+ZEMBROLT_AVX512_VBMI const Byte* base64DecodeAvx512(const Byte* p, const Byte* end, Byte* o) {
+    const __m512i low = _mm512_loadu_si512(kBase64Values.data());
+    const __m512i high = _mm512_loadu_si512(kBase64Values.data() + 64);
+    // Lane k's 24 bits hold its bytes high first: take bytes 2, 1, 0 of it.
+    alignas(64) static constexpr std::array<std::uint8_t, 64> kPack = [] {
+        std::array<std::uint8_t, 64> pack{};
+        for (std::size_t j = 0; j < 48; ++j) pack[j] = static_cast<std::uint8_t>(4 * (j / 3) + 2 - j % 3);
+        return pack;
+    }();
+    const __m512i pack = _mm512_load_si512(kPack.data());
+    while (end - p >= 64) {
+        const __m512i chars = _mm512_loadu_si512(p);
+        const __m512i values = _mm512_permutex2var_epi8(low, chars, high);
+        if (_mm512_movepi8_mask(_mm512_or_si512(chars, values)) != 0) break;
+        // a·64 + b and c·64 + d in 16 bits, then (a·64 + b)·4096 + c·64 + d.
+        const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));
+        const __m512i groups = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));
+        _mm512_mask_storeu_epi8(o, (std::uint64_t{1} << 48) - 1, _mm512_permutexvar_epi8(pack, groups));
+        p += 64, o += 48;
+    }
+    return p;
+}
+
 // AVX2: 16 UTF-16 units a round, each turned into its UTF-8 bytes in a
 // 32-bit lane, then stored 4 bytes at a time, each store moving on by the
 // unit's length (the room's slack takes the last store's spare bytes).
@@ -418,7 +458,8 @@ const Kernels kPortable{};
 
 #if defined(ZEMBROLT_X86_KERNELS)
 const Kernels kAvx2{utf16leToUtf8Avx2, utf16leToCp936Avx2, nullptr, nullptr};
-const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512};
+const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512,
+                      base64DecodeAvx512};
 #endif
 
 std::atomic<int> forced{-1};

@@ -42,6 +42,10 @@ struct Kernels {
     // Base64 of whole groups of 3 bytes from p on, 4 characters each, at o;
     // returns where it stopped (the rest goes by the table loop).
     const utf::Byte* (*base64Encode)(const utf::Byte* p, const utf::Byte* end, char* o) = nullptr;
+    // Whole groups of 4 alphabet characters from p on, 3 bytes each, at o;
+    // returns where it stopped: before a block holding any other byte ("=",
+    // a line break...), whose groups the table loop decodes by its rules.
+    const utf::Byte* (*base64Decode)(const utf::Byte* p, const utf::Byte* end, utf::Byte* o) = nullptr;
 };
 
 // The best level this processor runs.
