@@ -13,8 +13,11 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
+// The C library's record of the processor's features (glibc 2.33 on). Its
+// header is written in C, which GCC's C++ takes and clang's does not (_Bool).
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
+#define ZEMBROLT_LIBC_CPU_FEATURES 1
 #endif
 #define ZEMBROLT_X86_KERNELS 1
 #endif
@@ -431,7 +434,7 @@ ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp9
 // starts; asking it costs nothing, where the compiler's own check reads them
 // again with CPUID, which a virtual machine's host answers slowly (a tenth of
 // a millisecond, as much as a short conversion takes).
-#if __has_include(<sys/platform/x86.h>)
+#if defined(ZEMBROLT_LIBC_CPU_FEATURES)
 bool hasAvx512() {
     return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512VL) &&
            CPU_FEATURE_ACTIVE(AVX512_VBMI2) && CPU_FEATURE_ACTIVE(AVX512_VBMI) && CPU_FEATURE_ACTIVE(BMI1) &&
