@@ -11,6 +11,7 @@
 #include "textconv/utf8_text.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 
 #include <fontconfig/fontconfig.h>
@@ -69,12 +70,16 @@ int main(int argc, char** argv) {
     for (const auto& [type, message] : heldMessages)
         if (defaultHandler) defaultHandler(type, QMessageLogContext(), message);
 
+    fonts.join();
+    // The toolkit's list of the installed fonts is built on a helper thread
+    // while the settings are read and the window's controls are created; the
+    // first caption waits for it.
+    std::jthread fontList([] { QFontDatabase::families(); });
+
     // The program-wide values exist before the window's first event.
     core::ProgramValues& values = core::programValues();
     values.generator.setProfile(
         app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
-
-    fonts.join();
 
     desktop::QtDesktopServices services;
     const std::unique_ptr<app::RunningProgram> program =

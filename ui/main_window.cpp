@@ -17,11 +17,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 
 namespace ui {
+namespace {
+
+using Badges = std::vector<std::vector<PictureFrame>>;
+
+// The badge pictures, in the order the window creates its picture boxes
+// (bottom row of the table first).
+Badges decodeBadges(const QString& root) {
+    Badges badges;
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
+        if (row->kind == ControlKind::PicBox) badges.push_back(decodePicture(root + desktop::qs(row->text).mid(1)));
+    return badges;
+}
+
+} // namespace
 
 MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,17 +57,24 @@ bool MainWindow::Load() {
         return true;
     }
 
+    // The badges are decoded on a helper thread while the captions load their
+    // fonts here; the first frame needs both.
+    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_);
     setWindowTitle(QStringLiteral("Zembrolt"));
     // Fixed frame with system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowIcon(QIcon(pictureRoot_ + QStringLiteral("/assets/zembrolt.ico")));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
     }
-    if (!createControls()) return false;
+    const bool created = createControls();
+    Badges badges = decoded.get();
+    if (!created) return false;
+    // A picture that cannot be read fails the window like a control that cannot be created.
+    for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
+        if (!pictureBoxes_[i]->setFrames(std::move(badges.at(i)))) return false;
     loaded_ = true;
 
     if (events_.created) events_.created();
@@ -62,9 +85,20 @@ bool MainWindow::Load() {
     return true;
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (iconRequested_) return;
+    iconRequested_ = true;
+    // The icon is not part of the window's first frame: it is read once that
+    // frame is out, so decoding its eight images does not hold the window back.
+    QTimer::singleShot(0, this,
+                       [this] { setWindowIcon(QIcon(pictureRoot_ + QStringLiteral("/assets/zembrolt.ico"))); });
+}
+
 bool MainWindow::createControls() {
     // Later children lie on top, so build from the bottom row of the table up.
     std::vector<std::pair<int, QWidget*>> focusable;
+    pictureBoxes_.clear();
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
         const QString text = desktop::qs(row->text);
         QWidget* w = nullptr;
@@ -100,8 +134,9 @@ bool MainWindow::createControls() {
             break;
         }
         case ControlKind::PicBox: {
+            // Its picture comes with the others once the controls stand.
             auto* p = new PictureBox(this);
-            if (!p->load(pictureRoot_ + text.mid(1))) return false;
+            pictureBoxes_.push_back(p);
             w = p;
             break;
         }

@@ -68,6 +68,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool createControls();
@@ -80,10 +81,12 @@ private:
     WindowEvents events_;
     bool loaded_ = false;
     bool closeApproved_ = false;
+    bool iconRequested_ = false;
     QString pictureRoot_ = QStringLiteral(":");
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<std::string, std::unique_ptr<EditBox>, std::less<>> editBoxes_;
     std::vector<QWidget*> focusCycle_;
+    std::vector<PictureBox*> pictureBoxes_; // in the order they were created
 };
 
 } // namespace ui

@@ -12,17 +12,10 @@ namespace {
 constexpr int kZeroDelayMs = 50;
 }
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { advance(); });
-}
-
-PictureBox::~PictureBox() { timer_.stop(); }
-
-bool PictureBox::load(const QString& path) {
-    frames_.clear();
+std::vector<PictureFrame> decodePicture(const QString& path) {
+    std::vector<PictureFrame> frames;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return frames;
     const QByteArray data = file.readAll();
     const auto stored = gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
     QBuffer buffer;
@@ -36,10 +29,22 @@ bool PictureBox::load(const QString& path) {
         QImage composed(frame.size(), QImage::Format_RGB32);
         composed.fill(Qt::white);
         QPainter(&composed).drawImage(0, 0, frame);
-        const std::size_t index = frames_.size();
+        const std::size_t index = frames.size();
         const int delay = stored && index < stored->size() ? (*stored)[index] * 10 : reader.nextImageDelay();
-        frames_.push_back({composed, delay > 0 ? delay : kZeroDelayMs});
+        frames.push_back({composed, delay > 0 ? delay : kZeroDelayMs});
     }
+    return frames;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { advance(); });
+}
+
+PictureBox::~PictureBox() { timer_.stop(); }
+
+bool PictureBox::setFrames(std::vector<PictureFrame> frames) {
+    frames_ = std::move(frames);
     current_ = 0;
     update();
     return !frames_.empty();

@@ -11,13 +11,25 @@
 
 namespace ui {
 
+// One frame of a picture, already composed on white, with its delay.
+struct PictureFrame {
+    QImage image;
+    int delayMs;
+};
+
+// Reads every frame of the image at `path`; empty if it cannot be read. It
+// touches no widget, so start-up runs it on a helper thread.
+std::vector<PictureFrame> decodePicture(const QString& path);
+
 class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
     // Reads every frame of the image; false if it cannot be read.
-    bool load(const QString& path);
+    bool load(const QString& path) { return setFrames(decodePicture(path)); }
+    // Shows frames decoded elsewhere; false if there are none.
+    bool setFrames(std::vector<PictureFrame> frames);
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int currentFrame() const { return current_; }
@@ -31,11 +43,7 @@ protected:
 private:
     void advance();
 
-    struct Frame {
-        QImage image; // already composed on white
-        int delayMs;
-    };
-    std::vector<Frame> frames_;
+    std::vector<PictureFrame> frames_;
     int current_ = 0;
     QTimer timer_;
 };

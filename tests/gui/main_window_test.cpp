@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace testsupport;
@@ -292,6 +294,14 @@ TEST_F(MainWindowTest, LoadAgainActivatesTheSameWindow) {
     EXPECT_TRUE(window->Load());
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->findChildren<QPushButton*>().size(), 4);
+}
+
+TEST_F(MainWindowTest, GetsItsIconWithEverySizeOfTheIconFile) {
+    // The icon is read after the first frame: it must still come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowIcon().isNull(); }, 5000));
+    QList<QSize> sizes = window->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
 }
 
 TEST_F(MainWindowTest, FocusComesBackAfterDeactivation) {
