@@ -9,6 +9,7 @@
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
+#include "textconv/byte_storage.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
@@ -184,6 +185,8 @@ int run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     // The program-wide values exist before any command can use them.
     core::programValues();
+    // One command, one result, then the program ends.
+    textconv::ByteStorage::setResults(textconv::ByteStorage::Results::OncePerRun);
     std::ios::sync_with_stdio(false);
     try {
         const int status = run(std::vector<std::string>(argv + 1, argv + argc));

@@ -11,8 +11,9 @@ namespace desktop {
 // cheap way to ask whether any are waiting. So events are handled at once on
 // an operation's first step (whatever was posted before the call runs during
 // it), and after that only when kPumpInterval has passed since the last
-// round; the clock is read only on every kStepsPerClockCheck-th step.
-inline constexpr std::uint64_t kStepsPerClockCheck = 256;
+// round; the clock is read only on every kStepsPerClockCheck-th step, some
+// microseconds of decoding apart, so the reading costs next to nothing.
+inline constexpr std::uint64_t kStepsPerClockCheck = 4096;
 inline constexpr std::chrono::milliseconds kPumpInterval{5};
 
 // The pump itself, in the shape textconv::MessagePump expects.

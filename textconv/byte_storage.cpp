@@ -1,6 +1,7 @@
 #include "textconv/byte_storage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,17 +30,25 @@ void preferHugePages([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// The smallest result given whole huge pages of its own (see setResults).
+std::atomic<std::size_t> hugePagesFrom{4 * kHugePage};
+
 } // namespace
 
-// A result of a megabyte or more gets memory straight from the system, in
-// whole huge pages from its first byte: malloc's block would start and end in
-// 4 KiB pages, up to a thousand faults more. Clearing one 2 MiB page takes
-// less time than the 256 faults of a megabyte in small pages on a virtual
-// machine, so the smallest such result already gains. Smaller results come
-// from malloc, whose memory a program that converts again and again reuses.
+void ByteStorage::setResults(Results results) noexcept {
+    hugePagesFrom.store(results == Results::OncePerRun ? kHugePage / 2 : 4 * kHugePage, std::memory_order_relaxed);
+}
+
+// A large result gets memory straight from the system, in whole huge pages
+// from its first byte: malloc's block would start and end in 4 KiB pages, up
+// to a thousand faults more. Smaller results come from malloc, whose memory a
+// program that converts again and again reuses. For a program that converts
+// once, clearing one 2 MiB page takes less time than the 256 faults of a
+// megabyte in small pages on a virtual machine, so there "large" starts at a
+// megabyte.
 ByteStorage ByteStorage::withRoom(std::size_t capacity) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (capacity >= kHugePage / 2) {
+    if (capacity >= hugePagesFrom.load(std::memory_order_relaxed)) {
         const std::size_t length = (capacity + kHugePage - 1) & ~(kHugePage - 1);
         void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (reserved != MAP_FAILED) {
