@@ -289,7 +289,8 @@ TEST(ChineseVariants, FirstUseFromSeveralThreadsAtOnce) {
 TEST(ChineseVariants, MapAsOpenccMapsTheWholeText) {
     std::mt19937 rng(936);
     // Phrases whose reading depends on a neighbour, both scripts, ASCII words,
-    // punctuation and line breaks; over 128 KiB, so several stretches.
+    // punctuation and line breaks; long enough for many stretches, mapped
+    // two at a time.
     const std::vector<std::string> pieces = {"后来", "皇后", "头发", "頭髮", "干净", "乾隆", "中国", "中國", "卡拉OK",
                                              "OK ", "a1", " ", "\n", "，", "。", "发展", "發展", "刾", "俓"};
     const std::vector<std::string> characters = {"啊", "你", "与", "他", "发", "后", "後", "们", "們"};

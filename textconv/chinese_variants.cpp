@@ -10,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ const opencc_t kNotLoaded = reinterpret_cast<opencc_t>(-1); // what opencc_open 
 // bounds the memory OpenCC takes. The result is the same as mapping the whole
 // text at once: OpenCC matches dictionary entries from left to right, longest
 // first, and no entry holds a line break, so no match reaches across one.
-constexpr std::size_t kStretch = 128 << 10;
+constexpr std::size_t kStretch = 32 << 10;
 
 std::string_view nextStretch(std::string_view rest) {
     if (rest.size() <= kStretch) return rest;
@@ -149,35 +150,62 @@ ChineseVariantMap::~ChineseVariantMap() {
 
 bool ChineseVariantMap::loaded() const { return handle_ != kNotLoaded && handle_ != nullptr; }
 
-Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
-    const codepage::Cp936Encoding* encoding = codepage::cp936Encoding();
-    if (!encoding || !codepage::cp936Decoding()) return Text(std::string(text.size(), ' '));
-    const std::size_t length = text.size();
-    ByteStorage out;
-    out.room(length);
+namespace {
+
+// One stretch mapped into code page 936, with the buffers it reuses from one
+// stretch to the next.
+struct StretchMapper {
+    const codepage::Cp936Encoding& encoding;
     std::string utf8, bytes;
     Compacted compacted;
-    for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
-        const std::string_view stretch = nextStretch(rest);
-        rest.remove_prefix(stretch.size());
+
+    // The stretch's mapping, in `bytes`.
+    void map(std::string_view stretch, const OpenccApi* api, opencc_t handle) {
         utf8.resize(stretch.size() * 3 + utf::kSlack);
         utf8.resize(codepage::cp936ToUtf8(stretch, utf8.data()));
         compact(utf8, compacted);
-
         // Without dictionaries no character has a known counterpart: the text
         // stays as the user wrote it rather than turning into blanks.
         const std::string& in = compacted.utf8;
-        char* converted = loaded() ? openccApi()->convert(handle_, in.data(), in.size()) : nullptr;
+        char* converted = api ? api->convert(handle, in.data(), in.size()) : nullptr;
         const std::string_view to = converted ? std::string_view(converted) : std::string_view(in);
         // No character is shorter in UTF-8 than in code page 936.
         bytes.resize((to.size() + utf8.size()) * 2 + utf::kSlack);
-        bytes.resize(writeMapped(compacted, to, *encoding, bytes.data()));
-        if (converted) openccApi()->free(converted);
+        bytes.resize(writeMapped(compacted, to, encoding, bytes.data()));
+        if (converted) api->free(converted);
+    }
+};
 
-        // A longer mapping is cut before the first character that would not fit.
+} // namespace
+
+Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
+    const codepage::Cp936Encoding* encoding = codepage::cp936Encoding();
+    if (!encoding || !codepage::cp936Decoding()) return Text(std::string(text.size(), ' '));
+    const OpenccApi* api = loaded() ? openccApi() : nullptr;
+    const std::size_t length = text.size();
+    ByteStorage out;
+    out.room(length);
+    // A longer mapping is cut before the first character that would not fit.
+    auto append = [&](const std::string& bytes) {
         const std::size_t fits = gbk::prefixLength(bytes, length - out.size());
         std::memcpy(out.room(fits), bytes.data(), fits);
         out.commit(fits);
+    };
+    // Stretches map independently of each other, so two are mapped at once,
+    // the second on a helper thread (OpenCC's maps are read-only once loaded,
+    // and every call keeps its own state), and go out in order.
+    StretchMapper first{*encoding, {}, {}, {}}, second{*encoding, {}, {}, {}};
+    for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
+        const std::string_view a = nextStretch(rest);
+        rest.remove_prefix(a.size());
+        const std::string_view b = rest.empty() ? std::string_view() : nextStretch(rest);
+        rest.remove_prefix(b.size());
+        std::future<void> other;
+        if (!b.empty()) other = std::async(std::launch::async, [&] { second.map(b, api, handle_); });
+        first.map(a, api, handle_);
+        if (other.valid()) other.get();
+        append(first.bytes);
+        if (!b.empty() && out.size() < length) append(second.bytes);
     }
     // Spaces fill what a shorter mapping leaves.
     if (const std::size_t fill = length - out.size()) {
