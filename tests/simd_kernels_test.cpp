@@ -71,6 +71,12 @@ std::string utf16ToCp936(std::string_view utf16le, Marks marks) {
     return out;
 }
 
+std::string toUtf16(std::string_view utf8) {
+    std::string out(utf8.size() * 2 + textconv::utf::kSlack, '\0');
+    out.resize(codepage::utf8ToUtf16le(utf8, out.data()));
+    return out;
+}
+
 std::string utf8ToCp936(std::string_view utf8, Marks marks) {
     std::string out(utf8.size() + textconv::utf::kSlack, '\0');
     out.resize(codepage::utf8ToCp936(utf8, out.data(), marks));
@@ -103,11 +109,11 @@ void expectSameAtEveryLevel(const std::vector<std::u16string>& texts) {
         const std::string utf16 = utf16leOfUnits(text);
         std::string utf8 = toUtf8(utf16);
         struct Results {
-            std::string utf8, utf16Kept, utf16Composed, utf8Kept, utf8Composed;
+            std::string utf8, utf16Kept, utf16Composed, utf8Kept, utf8Composed, utf16;
         };
         auto convert = [&] {
             return Results{toUtf8(utf16), utf16ToCp936(utf16, Marks::Keep), utf16ToCp936(utf16, Marks::Compose),
-                           utf8ToCp936(utf8, Marks::Keep), utf8ToCp936(utf8, Marks::Compose)};
+                           utf8ToCp936(utf8, Marks::Keep), utf8ToCp936(utf8, Marks::Compose), toUtf16(utf8)};
         };
         std::vector<Results> fast;
         for (simd::Level level : levels) {
@@ -125,6 +131,7 @@ void expectSameAtEveryLevel(const std::vector<std::u16string>& texts) {
             EXPECT_EQ(r.utf16Composed, portable.utf16Composed) << "UTF-16 to 936, marks composed, of " << utf8;
             EXPECT_EQ(r.utf8Kept, portable.utf8Kept) << "UTF-8 to 936 of " << utf8;
             EXPECT_EQ(r.utf8Composed, portable.utf8Composed) << "UTF-8 to 936, marks composed, of " << utf8;
+            EXPECT_EQ(r.utf16, portable.utf16) << "UTF-8 to UTF-16 of " << utf8;
         }
     }
 }
@@ -196,7 +203,7 @@ TEST(SimdKernels, RandomTextsFromEveryKindOfCharacter) {
 
 // Ill-formed UTF-8 (each ill-formed subsequence one U+FFFD, then "?" in code
 // page 936) at every offset of a window, and sequences cut short by the end
-// of the input or of a piece.
+// of the input or of a piece; to code page 936 and to UTF-16.
 TEST(SimdKernels, IllFormedAndTruncatedUtf8) {
     const std::vector<simd::Level> levels = fasterLevels();
     if (levels.empty()) GTEST_SKIP() << "this processor runs only the portable loops";
@@ -214,16 +221,18 @@ TEST(SimdKernels, IllFormedAndTruncatedUtf8) {
             inputs.push_back(s.substr(0, at + b.size())); // ending with it
         }
     for (const std::string& in : inputs) {
-        std::string expectKept, expectComposed;
+        std::string expectKept, expectComposed, expectUtf16;
         {
             AtLevel at(simd::Level::Portable);
             expectKept = utf8ToCp936(in, Marks::Keep);
             expectComposed = utf8ToCp936(in, Marks::Compose);
+            expectUtf16 = toUtf16(in);
         }
         for (simd::Level level : levels) {
             AtLevel at(level);
             EXPECT_EQ(utf8ToCp936(in, Marks::Keep), expectKept) << in;
             EXPECT_EQ(utf8ToCp936(in, Marks::Compose), expectComposed) << in;
+            EXPECT_EQ(toUtf16(in), expectUtf16) << in;
         }
     }
 }

@@ -153,21 +153,29 @@ std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
     const Byte* p = s;
     const Byte* end = s + bytes.size();
     Byte* o = bytesOf(out);
+    const auto blocks = simd::kernels().utf8ToUtf16le;
     while (p < end) {
-        if (*p < 0x80) {
-            utf::widenAscii(p, end, o);
-            continue;
+        const Byte* until = end;
+        if (blocks) {
+            p = blocks(p, end, o);
+            until = blockAhead(p, end);
         }
-        char32_t c;
-        if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0)
-            p += 3;
-        else
-            c = nextUtf8Character(s, p, end);
-        if (c < 0x10000) {
-            o = utf::putUtf16le(o, static_cast<char16_t>(c));
-        } else {
-            o = utf::putUtf16le(o, U16_LEAD(c));
-            o = utf::putUtf16le(o, U16_TRAIL(c));
+        while (p < until) {
+            if (*p < 0x80) {
+                utf::widenAscii(p, end, o);
+                continue;
+            }
+            char32_t c;
+            if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0)
+                p += 3;
+            else
+                c = nextUtf8Character(s, p, end);
+            if (c < 0x10000) {
+                o = utf::putUtf16le(o, static_cast<char16_t>(c));
+            } else {
+                o = utf::putUtf16le(o, U16_LEAD(c));
+                o = utf::putUtf16le(o, U16_TRAIL(c));
+            }
         }
     }
     return distance(bytesOf(out), o);

@@ -149,6 +149,64 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
     return p;
 }
 
+// The characters of a window of UTF-8 (64 bytes, not all of them ASCII)
+// that start in its first 62 bytes, at most 32, one UTF-16 unit a lane, and
+// the bytes they take. False, for the portable loops to decide, when the
+// window holds a byte other than ASCII, a continuation byte or the lead byte
+// of two or three bytes, or a sequence with continuation bytes missing or to
+// spare, an overlong form or a surrogate.
+struct Utf8Block {
+    __m512i units;
+    unsigned count;
+    unsigned size;
+    __mmask32 wide; // the lanes of characters beyond ASCII
+};
+
+ZEMBROLT_AVX512 inline bool decodeUtf8Block(__m512i v, __mmask64 high, Utf8Block& block) {
+    const __m512i six = _mm512_set1_epi16(0x3F);
+    // Each byte's kind; a window with any other byte (C0, C1, F0..FF) is left alone.
+    const __mmask64 cont = _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xBF))) & high;
+    const __mmask64 lead2 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC2))) &
+                            _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xDF)));
+    const __mmask64 lead3 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE0))) &
+                            _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xEF)));
+    if ((~high | cont | lead2 | lead3) != ~0ull) return false;
+    const std::uint64_t leads = ~cont;
+    const std::uint64_t mine = _pdep_u64(0xFFFFFFFFull, leads & 0x3FFFFFFFFFFFFFFFull);
+    if (mine == 0) return false;
+    // The block ends where the next character starts, or with the window.
+    const auto lastLead = static_cast<unsigned>(63 - std::countl_zero(mine));
+    const std::uint64_t rest = leads >> lastLead >> 1;
+    const unsigned size = rest != 0 ? lastLead + 1 + static_cast<unsigned>(std::countr_zero(rest)) : 64;
+    // Continuation bytes exactly where those characters need them.
+    const std::uint64_t expected = ((lead2 | lead3) & mine) << 1 | (lead3 & mine) << 2;
+    if (expected != (cont & _bzhi_u64(~0ull, size))) return false;
+
+    // Each character's first, second and third byte (what follows it,
+    // for the shorter ones), one character a lane.
+    const __m512i b0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine, v)));
+    const __m512i b1 = _mm512_and_si512(
+        _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 1, v))), six);
+    const __m512i b2 = _mm512_and_si512(
+        _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 2, v))), six);
+    const __m512i c2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
+    const __m512i c3 = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
+                        _mm512_slli_epi16(b1, 6)),
+        b2);
+    const auto l2 = static_cast<__mmask32>(_pext_u64(lead2, mine));
+    const auto l3 = static_cast<__mmask32>(_pext_u64(lead3, mine));
+    const __m512i c = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
+    // No overlong three-byte form, no surrogate (lead bytes C2 and up rule
+    // out overlong two-byte forms).
+    if (_mm512_mask_cmplt_epu16_mask(l3, c, _mm512_set1_epi16(0x800)) |
+        _mm512_mask_cmpeq_epi16_mask(l3, _mm512_and_si512(c, _mm512_set1_epi16(static_cast<short>(0xF800))),
+                                     _mm512_set1_epi16(static_cast<short>(0xD800))))
+        return false;
+    block = {c, static_cast<unsigned>(std::popcount(mine)), size, static_cast<__mmask32>(l2 | l3)};
+    return true;
+}
+
 // A window of 64 bytes; its block is its first 32 characters among those
 // that start in its first 62 bytes (so each ends inside the window, a
 // sequence of up to three bytes being a BMP character). Each character's
@@ -157,7 +215,6 @@ ZEMBROLT_AVX512 const Byte* utf16leToCp936Avx512(const Byte* p, const Byte* end,
 ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp936Cursor& cursor,
                                               const std::uint16_t* entries) {
     Cp936Cursor at = cursor; // in registers: the bytes written could alias it
-    const __m512i six = _mm512_set1_epi16(0x3F);
     __m512i lastCodes = _mm512_setzero_si512(); // the last block's characters
     int lastIndex = -1;                          // and the last one's lane; -1: at.base holds it
     while (end - p >= 64) {
@@ -174,46 +231,10 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
             p += 64;
             continue;
         }
-        // Each byte's kind; a window with any other byte (C0, C1, F0..FF) is left alone.
-        const __mmask64 cont = _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xBF))) & high;
-        const __mmask64 lead2 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC2))) &
-                                _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xDF)));
-        const __mmask64 lead3 = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE0))) &
-                                _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xEF)));
-        if ((~high | cont | lead2 | lead3) != ~0ull) break;
-        const std::uint64_t leads = ~cont;
-        const std::uint64_t mine = _pdep_u64(0xFFFFFFFFull, leads & 0x3FFFFFFFFFFFFFFFull);
-        if (mine == 0) break;
-        // The block ends where the next character starts, or with the window.
-        const auto lastLead = static_cast<unsigned>(63 - std::countl_zero(mine));
-        const std::uint64_t rest = leads >> lastLead >> 1;
-        const unsigned size = rest != 0 ? lastLead + 1 + static_cast<unsigned>(std::countr_zero(rest)) : 64;
-        // Continuation bytes exactly where those characters need them.
-        const std::uint64_t expected = ((lead2 | lead3) & mine) << 1 | (lead3 & mine) << 2;
-        if (expected != (cont & _bzhi_u64(~0ull, size))) break;
-
-        // Each character's first, second and third byte (what follows it,
-        // for the shorter ones), one character a lane.
-        const __m512i b0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine, v)));
-        const __m512i b1 = _mm512_and_si512(
-            _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 1, v))), six);
-        const __m512i b2 = _mm512_and_si512(
-            _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 2, v))), six);
-        const __m512i c2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
-        const __m512i c3 = _mm512_or_si512(
-            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
-                            _mm512_slli_epi16(b1, 6)),
-            b2);
-        const auto l2 = static_cast<__mmask32>(_pext_u64(lead2, mine));
-        const auto l3 = static_cast<__mmask32>(_pext_u64(lead3, mine));
-        const __m512i c = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
-        // No overlong three-byte form, no surrogate (lead bytes C2 and up rule
-        // out overlong two-byte forms).
-        if (_mm512_mask_cmplt_epu16_mask(l3, c, _mm512_set1_epi16(0x800)) |
-            _mm512_mask_cmpeq_epi16_mask(l3, _mm512_and_si512(c, _mm512_set1_epi16(static_cast<short>(0xF800))),
-                                         _mm512_set1_epi16(static_cast<short>(0xD800))))
-            break;
-        const auto count = static_cast<unsigned>(std::popcount(mine));
+        Utf8Block block;
+        if (!decodeUtf8Block(v, high, block)) break;
+        const __m512i c = block.units;
+        const unsigned count = block.count, size = block.size;
         const auto lanes = static_cast<__mmask32>(_bzhi_u32(~0u, count));
 
         // The table entries of the characters beyond ASCII, gathered 16 at a
@@ -221,7 +242,7 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         // itself (the portable loops copy it without reading the table). The
         // gather reads 4 bytes at each entry: padding follows the table, so
         // the last entry's read stays inside it.
-        const __mmask32 wide = l2 | l3;
+        const __mmask32 wide = block.wide;
         const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
         const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
         const __m256i firstEntries = _mm512_cvtepi32_epi16(_mm512_mask_i32gather_epi32(
@@ -258,6 +279,29 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         at.base = static_cast<char32_t>(static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(
             _mm512_permutexvar_epi16(_mm512_set1_epi16(static_cast<short>(lastIndex)), lastCodes)))));
     cursor = at;
+    return p;
+}
+
+// UTF-8 to UTF-16LE a block at a time as above: 64 bytes of ASCII widened
+// whole, else the block's characters stored one unit each with one masked
+// store.
+ZEMBROLT_AVX512 const Byte* utf8ToUtf16leAvx512(const Byte* p, const Byte* end, Byte*& out) {
+    Byte* o = out;
+    while (end - p >= 64) {
+        const __m512i v = _mm512_loadu_si512(p);
+        const __mmask64 high = _mm512_movepi8_mask(v);
+        if (high == 0) {
+            _mm512_storeu_si512(o, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)));
+            _mm512_storeu_si512(o + 64, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)));
+            p += 64, o += 128;
+            continue;
+        }
+        Utf8Block block;
+        if (!decodeUtf8Block(v, high, block)) break;
+        _mm512_mask_storeu_epi16(o, static_cast<__mmask32>(_bzhi_u32(~0u, block.count)), block.units);
+        p += block.size, o += 2 * block.count;
+    }
+    out = o;
     return p;
 }
 
@@ -462,7 +506,7 @@ const Kernels kPortable{};
 #if defined(ZEMBROLT_X86_KERNELS)
 const Kernels kAvx2{utf16leToUtf8Avx2, utf16leToCp936Avx2, nullptr, nullptr};
 const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512,
-                      base64DecodeAvx512};
+                      base64DecodeAvx512, utf8ToUtf16leAvx512};
 #endif
 
 std::atomic<int> forced{-1};

@@ -46,6 +46,9 @@ struct Kernels {
     // returns where it stopped: before a block holding any other byte ("=",
     // a line break...), whose groups the table loop decodes by its rules.
     const utf::Byte* (*base64Decode)(const utf::Byte* p, const utf::Byte* end, utf::Byte* o) = nullptr;
+    // UTF-8 to UTF-16LE; a block holding anything but well-formed sequences
+    // of up to three bytes is left to the portable loop.
+    const utf::Byte* (*utf8ToUtf16le)(const utf::Byte* p, const utf::Byte* end, utf::Byte*& o) = nullptr;
 };
 
 // The best level this processor runs.
