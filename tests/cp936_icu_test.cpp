@@ -215,7 +215,7 @@ TEST(Cp936AgainstIcu, EverySingleByteAndEveryPairDecodesAndEncodesBackAsIcuDoes)
 // Marks send the writer to ICU's composition; the table tells them, beyond
 // the BMP too.
 TEST(Cp936AgainstIcu, EveryCodePointIsACombiningMarkWhereIcuSaysSo) {
-    const codepage::Cp936Encoding& table = *codepage::cp936Encoding();
+    const codepage::Cp936Encoding& table = codepage::cp936Encoding();
     for (UChar32 c = 0; c <= 0x10FFFF; ++c)
         ASSERT_EQ(table.isMark(static_cast<char32_t>(c)), (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) << std::hex << c;
 }

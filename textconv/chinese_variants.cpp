@@ -179,8 +179,6 @@ struct StretchMapper {
 } // namespace
 
 Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
-    const codepage::Cp936Encoding* encoding = codepage::cp936Encoding();
-    if (!encoding || !codepage::cp936Decoding()) return Text(std::string(text.size(), ' '));
     const OpenccApi* api = loaded() ? openccApi() : nullptr;
     const std::size_t length = text.size();
     ByteStorage out;
@@ -194,7 +192,8 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
     // Stretches map independently of each other, so two are mapped at once,
     // the second on a helper thread (OpenCC's maps are read-only once loaded,
     // and every call keeps its own state), and go out in order.
-    StretchMapper first{*encoding, {}, {}, {}}, second{*encoding, {}, {}, {}};
+    const codepage::Cp936Encoding& encoding = codepage::cp936Encoding();
+    StretchMapper first{encoding, {}, {}, {}}, second{encoding, {}, {}, {}};
     for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
         const std::string_view a = nextStretch(rest);
         rest.remove_prefix(a.size());

@@ -133,18 +133,14 @@ struct Cp936Sink {
 // ---- writers ----
 
 std::size_t cp936ToUtf8(std::string_view bytes, char* out) {
-    const Cp936Decoding* t = cp936Decoding();
-    if (!t) return 0;
     Utf8Sink sink{bytesOf(out)};
-    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    decodeCp936(cp936Decoding(), bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
     return distance(bytesOf(out), sink.o);
 }
 
 std::size_t cp936ToUtf16le(std::string_view bytes, char* out) {
-    const Cp936Decoding* t = cp936Decoding();
-    if (!t) return 0;
     Utf16leSink sink{bytesOf(out)};
-    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    decodeCp936(cp936Decoding(), bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
     return distance(bytesOf(out), sink.o);
 }
 
@@ -279,7 +275,6 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
 } // namespace
 
 std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
-    if (!table_) return bytes.size();
     if (ended_) return 0;
     const Byte* s = bytesOf(bytes);
     const Byte* p = s;
@@ -289,7 +284,7 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
     const Byte* stop = last ? end : s + std::max<std::ptrdiff_t>(0, end - s - 3);
     const bool zeroEnds = zeroEnds_;
     // Locals: the bytes written could alias the members as far as the compiler knows.
-    const Cp936Encoding& table = *table_;
+    const Cp936Encoding& table = table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
     const auto blocks = simd::kernels().utf8ToCp936;
@@ -334,10 +329,9 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
 }
 
 void Cp936Writer::putUtf16le(std::string_view data) {
-    if (!table_) return;
     const Byte* p = bytesOf(data);
     const Byte* end = p + data.size() / 2 * 2;
-    const Cp936Encoding& table = *table_;
+    const Cp936Encoding& table = table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
     const auto blocks = simd::kernels().utf16leToCp936;
@@ -386,8 +380,6 @@ std::size_t utf8ToCp936(std::string_view bytes, char* out, Marks marks, ZeroByte
 
 std::u16string decodeCp936(std::string_view bytes) {
     std::u16string out;
-    const Cp936Decoding* t = cp936Decoding();
-    if (!t) return out;
     struct {
         std::u16string& out;
         void ascii(const Byte*& p, const Byte* end) {
@@ -396,18 +388,17 @@ std::u16string decodeCp936(std::string_view bytes) {
         void unit(char16_t u) { out.push_back(u); }
     } sink{out};
     out.reserve(bytes.size());
-    decodeCp936(*t, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+    decodeCp936(cp936Decoding(), bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
     return out;
 }
 
 std::string encodeCp936(std::u16string_view units) {
     std::string out;
-    const Cp936Encoding* t = cp936Encoding();
-    if (!t) return out;
+    const Cp936Encoding& table = cp936Encoding();
     out.reserve(units.size() * 2);
     Byte buf[2];
     for (HostUnits in(units); !in.done();) {
-        const Byte* end = putCp936(buf, *t, nextCodePoint(in));
+        const Byte* end = putCp936(buf, table, nextCodePoint(in));
         out.append(reinterpret_cast<const char*>(buf), distance(buf, end));
     }
     return out;
@@ -481,12 +472,9 @@ std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
 // Code page 936 read and written again: characters that do not come back
 // unchanged and undecodable bytes become "?".
 ByteStorage cp936Again(std::string_view bytes) {
-    const Cp936Decoding* in = cp936Decoding();
-    const Cp936Encoding* out = cp936Encoding();
-    if (!in || !out) return {};
     return ByteStorage::written(bytes.size() * 2 + utf::kSlack, [&](char* begin) {
-        Cp936Sink sink{bytesOf(begin), *out};
-        decodeCp936(*in, bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
+        Cp936Sink sink{bytesOf(begin), cp936Encoding()};
+        decodeCp936(cp936Decoding(), bytesOf(bytes), bytesOf(bytes) + bytes.size(), sink);
         return distance(bytesOf(begin), sink.o);
     });
 }
@@ -529,7 +517,7 @@ std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_vi
     // The byte order mark tells how the text is stored; it is no part of it.
     std::u16string_view text = *units;
     if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
-    const Cp936Encoding& table = *cp936Encoding();
+    const Cp936Encoding& table = cp936Encoding();
     return ByteStorage::written(text.size() * 2 + utf::kSlack, [&](char* begin) {
         Byte* o = bytesOf(begin);
         for (HostUnits in(text); !in.done();) o = putCp936(o, table, nextCodePoint(in));

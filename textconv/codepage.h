@@ -78,7 +78,7 @@ public:
     std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
 
 private:
-    const Cp936Encoding* table_;           // null: nothing is written
+    const Cp936Encoding& table_;
     bool compose_;                         // marks join the character before them
     bool zeroEnds_;                        // a zero byte ends the UTF-8
     bool ended_ = false;                   // a zero byte was met

@@ -23,11 +23,11 @@ bool Cp936Encoding::isMark(char32_t c) const {
     return r != ranges + data::kSupplementaryMarkCount && r->first <= c;
 }
 
-const Cp936Decoding* cp936Decoding() { return &data::kCp936Decoding; }
+const Cp936Decoding& cp936Decoding() { return data::kCp936Decoding; }
 
-const Cp936Encoding* cp936Encoding() {
+const Cp936Encoding& cp936Encoding() {
     static const Cp936Encoding encoding;
-    return &encoding;
+    return encoding;
 }
 
 } // namespace textconv::codepage

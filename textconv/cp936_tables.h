@@ -86,9 +86,9 @@ void decodeCp936(const Cp936Decoding& t, const utf::Byte* p, const utf::Byte* en
 }
 
 // Both directions read 0x00..0x7F as themselves, so the loops copy runs of
-// ASCII whole. Never null: the tables are part of the program.
-const Cp936Decoding* cp936Decoding();
-const Cp936Encoding* cp936Encoding();
+// ASCII whole.
+const Cp936Decoding& cp936Decoding();
+const Cp936Encoding& cp936Encoding();
 
 // Whether code page 936 holds c and reads it back unchanged (ICU's
 // round-trip set).

@@ -122,8 +122,7 @@ TextConverter* TextConverter::Copy() const { return new TextConverter(*this); }
 // the zero byte that TextToUtf8 appends would be removed again, so it is
 // never written.
 Text TextConverter::UrlEncodeUtf8(const Text& text) const {
-    const codepage::Cp936Decoding* table = codepage::cp936Decoding();
-    if (!table || text.empty()) return {};
+    if (text.empty()) return {};
     const std::string_view in = text.view();
     // A byte gives at most 3 bytes of UTF-8 (a lone lead byte, U+FFFD), each escaped.
     return writtenText(in.size() * 9 + utf::kSlack, [&](char* out) {
@@ -139,7 +138,7 @@ Text TextConverter::UrlEncodeUtf8(const Text& text) const {
                 for (const Byte* b = utf8; b < end; ++b) o = putEscape(o, *b);
             }
         } sink{out};
-        codepage::decodeCp936(*table, bytesOf(in), bytesOf(in) + in.size(), sink);
+        codepage::decodeCp936(codepage::cp936Decoding(), bytesOf(in), bytesOf(in) + in.size(), sink);
         return static_cast<std::size_t>(sink.o - out);
     });
 }
