@@ -59,39 +59,39 @@ std::string utf16leOfUnits(const std::u16string& units) {
 
 // ---- the conversions, each into a buffer with the room its bound states ----
 
-std::string toUtf8(std::string_view utf16le) {
-    std::string out(utf16le.size() / 2 * 3 + textconv::utf::kSlack, '\0');
-    out.resize(codepage::utf16leToUtf8(utf16le, out.data()));
+// What `write(char* out)` writes into `room` bytes and the slack.
+template <class Write>
+std::string written(std::size_t room, Write write) {
+    std::string out(room + textconv::utf::kSlack, '\0');
+    out.resize(write(out.data()));
     return out;
+}
+
+std::string toUtf8(std::string_view utf16le) {
+    return written(utf16le.size() / 2 * 3, [&](char* out) { return codepage::utf16leToUtf8(utf16le, out); });
 }
 
 std::string utf16ToCp936(std::string_view utf16le, Marks marks) {
-    std::string out(utf16le.size() + textconv::utf::kSlack, '\0');
-    out.resize(codepage::utf16leToCp936(utf16le, out.data(), marks));
-    return out;
+    return written(utf16le.size(), [&](char* out) { return codepage::utf16leToCp936(utf16le, out, marks); });
 }
 
 std::string toUtf16(std::string_view utf8) {
-    std::string out(utf8.size() * 2 + textconv::utf::kSlack, '\0');
-    out.resize(codepage::utf8ToUtf16le(utf8, out.data()));
-    return out;
+    return written(utf8.size() * 2, [&](char* out) { return codepage::utf8ToUtf16le(utf8, out); });
 }
 
 std::string utf8ToCp936(std::string_view utf8, Marks marks) {
-    std::string out(utf8.size() + textconv::utf::kSlack, '\0');
-    out.resize(codepage::utf8ToCp936(utf8, out.data(), marks));
-    return out;
+    return written(utf8.size(), [&](char* out) { return codepage::utf8ToCp936(utf8, out, marks); });
 }
 
 // The UTF-8 fed to a writer in two pieces cut at `cut`, as the percent
 // decoder feeds it.
 std::string utf8ToCp936InPieces(std::string_view utf8, std::size_t cut, Marks marks) {
-    std::string out(utf8.size() + textconv::utf::kSlack, '\0');
-    codepage::Cp936Writer writer(out.data(), marks);
-    const std::size_t taken = writer.feedUtf8(utf8.substr(0, cut), false);
-    writer.feedUtf8(utf8.substr(taken), true);
-    out.resize(writer.written());
-    return out;
+    return written(utf8.size(), [&](char* out) {
+        codepage::Cp936Writer writer(out, marks);
+        const std::size_t taken = writer.feedUtf8(utf8.substr(0, cut), false);
+        writer.feedUtf8(utf8.substr(taken), true);
+        return writer.written();
+    });
 }
 
 std::vector<simd::Level> fasterLevels() {
@@ -335,8 +335,9 @@ TEST(SimdKernels, ZeroByteEndsTheUtf8AtEveryOffset) {
                 kept = utf8ToCp936(in, Marks::Keep);
             }
             AtLevel at(level);
-            std::string out(in.size() + textconv::utf::kSlack, '\0');
-            out.resize(codepage::utf8ToCp936(in, out.data(), Marks::Compose, codepage::ZeroByte::Ends));
+            const std::string out = written(in.size(), [&](char* o) {
+                return codepage::utf8ToCp936(in, o, Marks::Compose, codepage::ZeroByte::Ends);
+            });
             EXPECT_EQ(out, cut) << "at level " << static_cast<int>(level) << ": " << in;
             EXPECT_EQ(conv.Utf8ToGbk(textconv::Bytes(in)).str(), cut);
             EXPECT_EQ(conv.Utf8ToText(textconv::Bytes(in)).str(), cut);
