@@ -7,6 +7,7 @@
 #include "app/snippet_settings.h"
 #include "core/program_values.h"
 #include "core/settings.h"
+#include "desktop/font_family.h"
 #include "desktop/qt_desktop_services.h"
 #include "textconv/utf8_text.h"
 
@@ -47,8 +48,13 @@ int main(int argc, char** argv) {
     // The first caption the window lays out makes the toolkit read the font
     // configuration and font lists, the largest single cost of start-up. A
     // second thread reads them while the toolkit connects to the display, and
-    // the window is built once they are there.
-    std::thread fonts([] { FcInit(); });
+    // the window is built once they are there. It also finds the installed
+    // family the toolkit's default font name stands for (desktop/font_family.h).
+    QString defaultFamily;
+    std::thread fonts([&defaultFamily] {
+        FcInit();
+        defaultFamily = desktop::matchedFontFamily(QString::fromLatin1(desktop::kToolkitDefaultFamily));
+    });
     // Snippets of megabytes come and go. Allocations from this size on are
     // mapped and unmapped by themselves, so their memory goes back to the
     // system once freed; by default the allocator raises this threshold after
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
         if (defaultHandler) defaultHandler(type, QMessageLogContext(), message);
 
     fonts.join();
+    desktop::nameApplicationFontFamily(defaultFamily);
     // The toolkit's list of the installed fonts is built on a helper thread
     // while the settings are read and the window's controls are created; the
     // first caption waits for it.
