@@ -38,11 +38,11 @@ inline void passAsciiBlock(Cp936Cursor& at, const Byte*& p) {
     p += 32;
 }
 
-// AVX-512 with byte compression (VBMI2): a block's characters are widened to
-// one 32-bit lane each, turned into their bytes there, and the bytes each
-// lane keeps are packed together with one compress and stored with one
+// AVX-512 with byte compression and byte permutes (VBMI2, VBMI): a block's
+// characters are widened to one 32-bit lane each, turned into their bytes
+// there, and the bytes each lane keeps are packed together with one compress and stored with one
 // masked store, so nothing is written past the result's bound.
-#define ZEMBROLT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
+#define ZEMBROLT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vbmi,bmi,bmi2,popcnt")))
 
 // Per 32-bit lane: byte 0 kept always, byte 1 where `second`, byte 2 where `third`.
 ZEMBROLT_AVX512 inline __mmask64 keptBytes(__mmask16 lanes, __mmask16 second, __mmask16 third) {
@@ -182,18 +182,25 @@ ZEMBROLT_AVX512 inline bool decodeUtf8Block(__m512i v, __mmask64 high, Utf8Block
     const std::uint64_t expected = ((lead2 | lead3) & mine) << 1 | (lead3 & mine) << 2;
     if (expected != (cont & _bzhi_u64(~0ull, size))) return false;
 
-    // Each character's first, second and third byte (what follows it,
-    // for the shorter ones), one character a lane.
-    const __m512i b0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine, v)));
-    const __m512i b1 = _mm512_and_si512(
-        _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 1, v))), six);
+    // Each character's bytes, one character a 16-bit lane: the offsets of
+    // their first bytes packed together, then two byte permutes: the first
+    // byte high and the second low, and the third byte (what follows, for
+    // the shorter ones).
+    const __m512i offsets = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(
+        mine, _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+                              41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+                              19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0))));
+    const __m512i b01 = _mm512_permutexvar_epi8(
+        _mm512_or_si512(_mm512_slli_epi16(offsets, 8), _mm512_add_epi16(offsets, _mm512_set1_epi16(1))), v);
     const __m512i b2 = _mm512_and_si512(
-        _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_compress_epi8(mine << 2, v))), six);
-    const __m512i c2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
-    const __m512i c3 = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
-                        _mm512_slli_epi16(b1, 6)),
-        b2);
+        _mm512_permutexvar_epi8(_mm512_add_epi16(offsets, _mm512_set1_epi16(2)), v), six);
+    const __m512i b0 = _mm512_srli_epi16(b01, 8);
+    const __m512i b1 = _mm512_and_si512(b01, six);
+    // 110xxxxx 10yyyyyy: xxxxx yyyyyy; 1110xxxx 10yyyyyy 10zzzzzz: xxxx yyyyyy zzzzzz.
+    const __m512i c2 = _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(b0, 6), _mm512_set1_epi16(0x07C0)), b1);
+    const __m512i c3 = _mm512_ternarylogic_epi32(
+        _mm512_and_si512(_mm512_slli_epi16(b01, 4), _mm512_set1_epi16(static_cast<short>(0xF000))),
+        _mm512_slli_epi16(b1, 6), b2, 0xFE); // a | b | c
     const auto l2 = static_cast<__mmask32>(_pext_u64(lead2, mine));
     const auto l3 = static_cast<__mmask32>(_pext_u64(lead3, mine));
     const __m512i c = _mm512_mask_blend_epi16(l3, _mm512_mask_blend_epi16(l2, b0, c2), c3);
@@ -237,24 +244,24 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         const unsigned count = block.count, size = block.size;
         const auto lanes = static_cast<__mmask32>(_bzhi_u32(~0u, count));
 
-        // The table entries of the characters beyond ASCII, gathered 16 at a
-        // time (a second gather only for a block of more than 16); ASCII is
-        // itself (the portable loops copy it without reading the table). The
-        // gather reads 4 bytes at each entry: padding follows the table, so
-        // the last entry's read stays inside it.
+        // The table entries of the block's characters, gathered 16 at a time
+        // (a second gather only for a block of more than 16); ASCII is itself
+        // (the portable loops copy it without reading the table). The gather
+        // reads 4 bytes at each entry: padding follows the table, so the last
+        // entry's read stays inside it.
         const __mmask32 wide = block.wide;
-        const __m512i wideCodes = _mm512_maskz_compress_epi16(wide, c);
-        const auto wideCount = static_cast<unsigned>(std::popcount(static_cast<unsigned>(wide)));
-        const __m256i firstEntries = _mm512_cvtepi32_epi16(_mm512_mask_i32gather_epi32(
-            _mm512_setzero_si512(), static_cast<__mmask16>(_bzhi_u32(0xFFFF, wideCount)),
-            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(wideCodes)), entries, 2));
-        __m256i moreEntries = _mm256_setzero_si256();
-        if (wideCount > 16)
-            moreEntries = _mm512_cvtepi32_epi16(_mm512_mask_i32gather_epi32(
-                _mm512_setzero_si512(), static_cast<__mmask16>(_bzhi_u32(0xFFFF, wideCount - 16)),
-                _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(wideCodes, 1)), entries, 2));
-        const __m512i e = _mm512_mask_expand_epi16(
-            c, wide, _mm512_inserti64x4(_mm512_castsi256_si512(firstEntries), moreEntries, 1));
+        const __m512i firstEntries = _mm512_mask_i32gather_epi32(
+            _mm512_setzero_si512(), static_cast<__mmask16>(wide), _mm512_cvtepu16_epi32(_mm512_castsi512_si256(c)),
+            entries, 2);
+        __m512i moreEntries = _mm512_setzero_si512();
+        if (wide >> 16)
+            moreEntries = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), static_cast<__mmask16>(wide >> 16),
+                                                      _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(c, 1)), entries,
+                                                      2);
+        // The low halves of both gathers' lanes, in order, with one permute.
+        const __m512i evenUnits = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30,
+                                                   28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+        const __m512i e = _mm512_mask_blend_epi16(wide, c, _mm512_permutex2var_epi16(firstEntries, evenUnits, moreEntries));
 
         // Every entry plain bytes: two (0x8000 and up) or one (1..0xFF).
         const __mmask32 two = _mm512_movepi16_mask(e) & lanes;
