@@ -98,6 +98,13 @@ Text writtenText(std::size_t upperBound, Write write) {
     return Text(ByteStorage::written(upperBound, write));
 }
 
+// The same, for writers that never write a zero byte: a result that can be
+// many times its operand is not searched for one again.
+template <class Write>
+Text writtenZeroFreeText(std::size_t upperBound, Write write) {
+    return Text::fromZeroFreeBytes(ByteStorage::written(upperBound, write));
+}
+
 template <class Write>
 Bytes writtenBytes(std::size_t upperBound, Write write) {
     return Bytes(ByteStorage::written(upperBound, write));
@@ -120,12 +127,12 @@ TextConverter* TextConverter::Copy() const { return new TextConverter(*this); }
 
 // The UTF-8 of each character goes straight into its escapes; the escape of
 // the zero byte that TextToUtf8 appends would be removed again, so it is
-// never written.
+// never written. Escapes and kept bytes (0x21..0x7A) are never zero.
 Text TextConverter::UrlEncodeUtf8(const Text& text) const {
     if (text.empty()) return {};
     const std::string_view in = text.view();
     // A byte gives at most 3 bytes of UTF-8 (a lone lead byte, U+FFFD), each escaped.
-    return writtenText(in.size() * 9 + utf::kSlack, [&](char* out) {
+    return writtenZeroFreeText(in.size() * 9 + utf::kSlack, [&](char* out) {
         struct {
             char* o;
             void ascii(const Byte*& p, const Byte* end) {
@@ -185,9 +192,10 @@ Text TextConverter::DecodeWithCharset(const Bytes& data, const Text& charset) co
     return Text(std::move(*text));
 }
 
+// The zero byte is among the escaped ones, so the result holds none.
 Text TextConverter::UrlEncode(const Text& text) const {
     const std::string_view in = text.view();
-    return writtenText(in.size() * 3 + 1, [&](char* out) { return percentEscape(in, kUrlKept, out); });
+    return writtenZeroFreeText(in.size() * 3 + 1, [&](char* out) { return percentEscape(in, kUrlKept, out); });
 }
 
 Text TextConverter::UrlDecode(const Text& text) const {
