@@ -1,11 +1,12 @@
 // The application font's family as fontconfig resolves it.
 //
 // The toolkit's default font names a generic family ("Sans Serif") that no
-// installed font carries. For every script it lays out, the toolkit then asks
-// fontconfig for a sorted list of fallbacks: a query over every installed font,
-// the largest single cost of the window's first captions. Named by the family
-// fontconfig picks for that name, the font is found directly, and only scripts
-// the family lacks (the Chinese captions) are looked up, as before.
+// installed font carries. For every script it lays out, the toolkit then has
+// fontconfig sort every installed font against that name and walks the list
+// against its own: about a millisecond each, on the way to the window's first
+// captions. Named by the family fontconfig picks for that name, the font is
+// found directly, and only scripts the family lacks (the Chinese captions)
+// are looked up, as before.
 #pragma once
 
 #include <QString>
