@@ -40,8 +40,9 @@ inline void passAsciiBlock(Cp936Cursor& at, const Byte*& p) {
 
 // AVX-512 with byte compression and byte permutes (VBMI2, VBMI): a block's
 // characters are widened to one 32-bit lane each, turned into their bytes
-// there, and the bytes each lane keeps are packed together with one compress and stored with one
-// masked store, so nothing is written past the result's bound.
+// there, and the bytes each lane keeps are packed together with one compress
+// and stored with one masked store, so nothing is written past the result's
+// bound.
 #define ZEMBROLT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vbmi,bmi,bmi2,popcnt")))
 
 // Per 32-bit lane: byte 0 kept always, byte 1 where `second`, byte 2 where `third`.
@@ -214,11 +215,7 @@ ZEMBROLT_AVX512 inline bool decodeUtf8Block(__m512i v, __mmask64 high, Utf8Block
     return true;
 }
 
-// A window of 64 bytes; its block is its first 32 characters among those
-// that start in its first 62 bytes (so each ends inside the window, a
-// sequence of up to three bytes being a BMP character). Each character's
-// bytes are packed one character a byte with a compress per byte of the
-// sequence, then widened to one 16-bit lane each.
+// A window of 64 bytes at a time, its characters read by decodeUtf8Block.
 ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp936Cursor& cursor,
                                               const std::uint16_t* entries) {
     Cp936Cursor at = cursor; // in registers: the bytes written could alias it
@@ -250,6 +247,8 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         // reads 4 bytes at each entry: padding follows the table, so the last
         // entry's read stays inside it.
         const __mmask32 wide = block.wide;
+        // (Not entriesOf: the permute below keeps only each lane's low half,
+        // so its masking of the high half would be work for nothing.)
         const __m512i firstEntries = _mm512_mask_i32gather_epi32(
             _mm512_setzero_si512(), static_cast<__mmask16>(wide), _mm512_cvtepu16_epi32(_mm512_castsi512_si256(c)),
             entries, 2);
@@ -261,7 +260,8 @@ ZEMBROLT_AVX512 const Byte* utf8ToCp936Avx512(const Byte* p, const Byte* end, Cp
         // The low halves of both gathers' lanes, in order, with one permute.
         const __m512i evenUnits = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30,
                                                    28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
-        const __m512i e = _mm512_mask_blend_epi16(wide, c, _mm512_permutex2var_epi16(firstEntries, evenUnits, moreEntries));
+        const __m512i e =
+            _mm512_mask_blend_epi16(wide, c, _mm512_permutex2var_epi16(firstEntries, evenUnits, moreEntries));
 
         // Every entry plain bytes: two (0x8000 and up) or one (1..0xFF).
         const __mmask32 two = _mm512_movepi16_mask(e) & lanes;
@@ -316,9 +316,7 @@ ZEMBROLT_AVX512 const Byte* utf8ToUtf16leAvx512(const Byte* p, const Byte* end, 
 // group of three, ordered so that one multishift puts each character's six
 // bits in a byte of its own, and a permute through the alphabet turns them
 // into characters. 48 bytes in, 64 characters out a round.
-#define ZEMBROLT_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-ZEMBROLT_AVX512_VBMI const Byte* base64EncodeAvx512(const Byte* p, const Byte* end, char* o) {
+ZEMBROLT_AVX512 const Byte* base64EncodeAvx512(const Byte* p, const Byte* end, char* o) {
     const __m512i alphabet = _mm512_loadu_si512("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
     // Lane k: bytes 3k+1, 3k, 3k+2, 3k+1, so its low half is the first two
     // bytes read high first, and its high half the last two.
@@ -352,7 +350,7 @@ constexpr std::array<std::uint8_t, 128> kBase64Values = [] {
 // 0x80, or a value marked 0x80, ends the run), two multiply-adds join each
 // group's four values into its 24 bits, and a permute packs the three bytes
 // of every 32-bit lane together, first byte first.
-ZEMBROLT_AVX512_VBMI const Byte* base64DecodeAvx512(const Byte* p, const Byte* end, Byte* o) {
+ZEMBROLT_AVX512 const Byte* base64DecodeAvx512(const Byte* p, const Byte* end, Byte* o) {
     const __m512i low = _mm512_loadu_si512(kBase64Values.data());
     const __m512i high = _mm512_loadu_si512(kBase64Values.data() + 64);
     // Lane k's 24 bits hold its bytes high first: take bytes 2, 1, 0 of it.

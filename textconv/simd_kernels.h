@@ -3,8 +3,8 @@
 // between ASCII and Chinese every few characters; a loop that decides per
 // character mispredicts at each turn, so these decide per block of 16
 // characters and leave any block holding something unusual (a surrogate, an
-// ill-formed sequence, a combining mark, U+0000) to the
-// portable loops in codepage.cpp, whose results they match byte for byte.
+// ill-formed sequence, a combining mark, U+0000) to the portable loops in
+// codepage.cpp, whose results they match byte for byte.
 #pragma once
 
 #include "textconv/utf_bytes.h"

@@ -294,9 +294,9 @@ Bytes TextConverter::gbkToUtf16(const Text& text) const {
 // result holds none.
 Text TextConverter::utf8ToGbk(const Bytes& utf8) const {
     const std::string_view in = utf8.view();
-    return Text::fromZeroFreeBytes(ByteStorage::written(in.size() + utf::kSlack, [&](char* out) {
+    return writtenZeroFreeText(in.size() + utf::kSlack, [&](char* out) {
         return codepage::utf8ToCp936(in, out, Marks::Compose, codepage::ZeroByte::Ends);
-    }));
+    });
 }
 
 } // namespace textconv
