@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -165,6 +166,24 @@ private:
     std::variant<std::monostate, Text, Bytes> operand_;
 };
 
+// One piece of a text operand that has been read and checked whole. The
+// piece borrows its bytes from the whole operand, which outlives it: its
+// owner pointer shares no ownership (an aliasing pointer to the bytes).
+class PieceOperands : public textconv::Operands {
+public:
+    explicit PieceOperands(std::string_view piece)
+        : text_(Text::fromZeroFreeBytes(
+              ByteStorage(std::shared_ptr<const void>(std::shared_ptr<const void>(), piece.data()), piece))) {}
+
+    Text& text() override { return text_; }
+    Bytes& bytes(bool) override { throw std::logic_error("a piece is a text operand"); }
+    std::int32_t number() override { throw std::logic_error("a piece is a text operand"); }
+    Text charsetName() override { throw std::logic_error("a piece is a text operand"); }
+
+private:
+    Text text_;
+};
+
 // A text or byte result raw; an integer in decimal with a newline.
 void writeResult(int out, const textconv::MethodResult& result) {
     if (const Text* t = std::get_if<Text>(&result)) return writeAll(out, t->view(), "standard output");
@@ -233,7 +252,24 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
         if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
     }
     CommandOperands operands(in, argument);
-    writeResult(out, textconv::callMethod(*core::programValues().converter, *method, operands));
+    const textconv::TextConverter& converter = *core::programValues().converter;
+    if (method->pieces == textconv::Pieces::Whole) {
+        writeResult(out, textconv::callMethod(converter, *method, operands));
+    } else {
+        // Piece by piece, the memory of one piece's result is used again for
+        // the next, where a whole result would be fresh memory the system
+        // clears first. Eight KiB give at most 72 KiB of percent escapes:
+        // below the size from which the allocator maps a block of its own
+        // and hands it back when it is freed.
+        constexpr std::size_t kPiece = std::size_t{8} << 10;
+        std::string_view rest = operands.text().view();
+        do {
+            const std::size_t length = textconv::firstPieceLength(method->pieces, rest, kPiece);
+            PieceOperands piece(rest.substr(0, length));
+            writeResult(out, textconv::callMethod(converter, *method, piece));
+            rest.remove_prefix(length);
+        } while (!rest.empty());
+    }
     if (argumentOutFile) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -76,6 +78,24 @@ void checkSnippets(std::string_view data) {
     }
 }
 
+// An operation that may be cut into pieces gives, piece by piece, what it
+// gives for the whole text.
+void checkPieces(const textconv::TextConverter& conv, const textconv::Method& method, const Text& text,
+                 std::size_t wanted) {
+    if (method.pieces == textconv::Pieces::Whole) return;
+    DataOperands whole(text.view(), 0);
+    const auto all = std::get<Text>(textconv::callMethod(conv, method, whole));
+    std::string joined;
+    std::string_view rest = text.view();
+    while (!rest.empty()) {
+        const std::size_t n = textconv::firstPieceLength(method.pieces, rest, wanted);
+        DataOperands piece(rest.substr(0, n), 0);
+        joined += std::get<Text>(textconv::callMethod(conv, method, piece)).view();
+        rest.remove_prefix(n);
+    }
+    if (joined != all.view()) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     textconv::callMethod(conv, method, operands);
 
     const Text text(rest);
+    checkPieces(conv, method, text, static_cast<std::uint32_t>(number) % 16 + 1);
     const auto half = std::min<std::size_t>(rest.size() / 2, 8);
     snippets::ReplaceSubtext(text, Text(rest.substr(0, half)), Text(rest.substr(half, half)), number % 64,
                              (number >> 8) % 4 - 1, (number & 1) ? snippets::CaseMode::AsciiInsensitive

@@ -261,6 +261,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentOutCase{"decode_keeps_lone_lf", "Base64Decode", "TWFu\n", "Ma", "TWFu\n"}),
     testsupport::caseName);
 
+// The percent encoders convert a large input a piece at a time; the output is
+// the whole input's, wherever the pieces were cut, and also where a long
+// stretch of double-byte characters allows no cut.
+TEST(CliConv, PercentEncodersGiveTheWholeResultOfALargeInput) {
+    const std::string zhong = fromHex("D6 D0");
+    struct Case {
+        const char* operation;
+        std::string input, output;
+    };
+    const Case cases[] = {
+        {"UrlEncodeUtf8", "", ""},
+        {"UrlEncodeUtf8", repeated(zhong + " a", 20000), repeated("%E4%B8%AD%20a", 20000)},
+        {"UrlEncodeUtf8", repeated(zhong, 30000) + "a" + repeated(zhong, 30000),
+         repeated("%E4%B8%AD", 30000) + "a" + repeated("%E4%B8%AD", 30000)},
+        {"UrlEncode", repeated("a+b=" + zhong, 20000), repeated("a%2Bb%3D%D6%D0", 20000)},
+    };
+    for (const Case& c : cases) {
+        const auto r = cli({"conv", c.operation}, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out == c.output) << c.operation << " of " << c.input.size() << " bytes gave " << r.out.size()
+                                       << " bytes, not " << c.output.size();
+    }
+}
+
 TEST(CliConv, ListPrintsSlotsInOrder) {
     const auto r = cli({"conv", "--list"});
     EXPECT_EQ(r.status, 0);

@@ -10,6 +10,24 @@ const Method* findMethod(std::string_view name) {
     return nullptr;
 }
 
+std::size_t firstPieceLength(Pieces pieces, std::string_view text, std::size_t wanted) {
+    if (pieces == Pieces::Whole || wanted == 0 || text.size() <= wanted) return text.size();
+    if (pieces == Pieces::AnyByte) return wanted;
+    // Lead bytes of code page 936 run from 0x81 to 0xFE. Any other byte
+    // starts no double-byte character, so a character ends with it, whether
+    // it stands alone or trails a lead byte. The cut goes after the last such
+    // byte within `wanted`, else after the first one past it.
+    const auto endsCharacter = [&](std::size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c < 0x81 || c == 0xFF;
+    };
+    for (std::size_t i = wanted; i > 0; --i)
+        if (endsCharacter(i - 1)) return i;
+    for (std::size_t i = wanted; i < text.size(); ++i)
+        if (endsCharacter(i)) return i + 1;
+    return text.size();
+}
+
 namespace {
 
 // One call per shape of operation.

@@ -10,6 +10,7 @@
 #include "textconv/text_converter.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,22 +38,34 @@ using MethodPointer =
                  Sig::BytesToBytes, Sig::BytesAndTextToText, Sig::TextToInt, Sig::IntToText,
                  Sig::BytesInOutToText, Sig::TextInOutToBytes>;
 
+// How an operation's text operand may be cut so that the results of the
+// pieces, one after another, are the result of the whole. The command line
+// converts a large operand a piece at a time where it may, so that a result
+// many times its operand (a percent encoding is up to nine) is never held
+// whole in fresh memory that the system must first clear.
+enum class Pieces {
+    Whole,           // only as a whole
+    AnyByte,         // between any two bytes: each byte is converted alone
+    Cp936Characters, // between two characters of code page 936
+};
+
 struct Method {
     int slot;
     std::string_view name;
     MethodPointer pointer;
+    Pieces pieces = Pieces::Whole;
 };
 
 // Slot order; a slot appears once its operation exists.
 inline const std::array kMethodTable{
     Method{0, "Destroy", &TextConverter::Destroy},
     Method{1, "Copy", &TextConverter::Copy},
-    Method{2, "UrlEncodeUtf8", &TextConverter::UrlEncodeUtf8},
+    Method{2, "UrlEncodeUtf8", &TextConverter::UrlEncodeUtf8, Pieces::Cp936Characters},
     Method{3, "UrlDecodeUtf8", &TextConverter::UrlDecodeUtf8},
     Method{4, "Utf8ToGbk", &TextConverter::Utf8ToGbk},
     Method{5, "AnsiToUtf8", &TextConverter::AnsiToUtf8},
     Method{6, "DecodeWithCharset", &TextConverter::DecodeWithCharset},
-    Method{7, "UrlEncode", &TextConverter::UrlEncode},
+    Method{7, "UrlEncode", &TextConverter::UrlEncode, Pieces::AnyByte},
     Method{8, "UrlDecode", &TextConverter::UrlDecode},
     Method{9, "GbkToUtf16", &TextConverter::GbkToUtf16},
     Method{10, "Utf16ToGbk", &TextConverter::Utf16ToGbk},
@@ -79,6 +92,10 @@ inline const std::array kMethodTable{
 
 std::span<const Method> methodTable();
 const Method* findMethod(std::string_view name);
+
+// The length of the first piece `pieces` lets `text` be cut into, as near
+// `wanted` bytes as it allows; all of `text` when it allows no cut.
+std::size_t firstPieceLength(Pieces pieces, std::string_view text, std::size_t wanted);
 
 // The operands of one call, handed over when the operation asks for them and
 // in the order it takes them: a caller reads or makes only what is taken.
