@@ -21,11 +21,8 @@ namespace textconv::icu_library {
 #define ZEMBROLT_ICU_FUNCTIONS(X) \
     X(ucnv_open)                  \
     X(ucnv_close)                 \
-    X(ucnv_reset)                 \
     X(ucnv_getName)               \
     X(ucnv_toUnicode)             \
-    X(ucnv_fromUnicode)           \
-    X(ucnv_getStarters)           \
     X(ucnv_setSubstChars)         \
     X(ucnv_setFromUCallBack)      \
     X(ucnv_setToUCallBack)        \
