@@ -8,9 +8,6 @@
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -121,13 +118,6 @@ void printTable(int out) {
     writeAll(out, table, "standard output");
 }
 
-struct OutputFile {
-    int fd = -1;
-    ~OutputFile() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 } // namespace
 
 bool takesArgument(const textconv::MethodPointer& pointer) {
@@ -164,11 +154,8 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
         throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
 
     // Opened first, so that nothing is printed when it cannot be written.
-    OutputFile file;
-    if (argumentOutFile) {
-        file.fd = open(argumentOutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
-    }
+    std::optional<OutputFile> file;
+    if (argumentOutFile) file.emplace(*argumentOutFile);
     CommandOperands operands(in, argument);
     const textconv::TextConverter& converter = *core::programValues().converter;
     if (method->pieces == textconv::Pieces::Whole) {
@@ -191,10 +178,8 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
     if (argumentOutFile) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
-        const std::string what = printable(*argumentOutFile);
-        writeAll(file.fd, operands.operandView(), what);
-        const int fd = std::exchange(file.fd, -1);
-        if (close(fd) != 0) throw UsageError("cannot write " + what);
+        file->write(operands.operandView());
+        file->close();
     }
     return 0;
 }

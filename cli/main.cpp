@@ -15,8 +15,6 @@
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -189,7 +187,7 @@ int run(const std::vector<std::string>& args, cli::BlockOutput& out) {
         return 0;
     }
     if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest, out);
-    if (command == "conv") return cli::runConv(rest, STDIN_FILENO, cli::kStandardOutput);
+    if (command == "conv") return cli::runConv(rest, cli::kStandardInput, cli::kStandardOutput);
     throw UsageError("unknown command: " + cli::printable(command));
 }
 

@@ -19,6 +19,7 @@ namespace cli {
 // lines: the program stops writing and ends quietly, with status 0.
 struct OutputClosed {};
 
+inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 
 // Sets up writing; called once, at start.
@@ -27,6 +28,24 @@ void prepareOutput();
 // Writes all of `bytes` to descriptor `fd`: a UsageError "cannot write WHAT"
 // when that fails, OutputClosed when the reader of a pipe has gone.
 void writeAll(int fd, std::string_view bytes, const std::string& what);
+
+// A file the program writes, created or emptied when it is made, so that a
+// file that cannot be written stops a command before it prints anything.
+// Errors are UsageErrors naming it.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    void write(std::string_view bytes);
+    // Closes the file; a failure to is a failure to write it.
+    void close();
+
+private:
+    int fd_;
+    std::string shown_;
+};
 
 // Whether standard error is a terminal, where a progress line may stand.
 bool standardErrorIsTerminal();

@@ -3,10 +3,12 @@
 
 #include "cli/cli_error.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace cli {
 
@@ -28,6 +30,21 @@ void writeAll(int fd, std::string_view bytes, const std::string& what) {
         if (n <= 0) throw UsageError("cannot write " + what);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+OutputFile::OutputFile(const std::string& path)
+    : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), shown_(printable(path)) {
+    if (fd_ < 0) throw UsageError("cannot write " + shown_);
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::write(std::string_view bytes) { writeAll(fd_, bytes, shown_); }
+
+void OutputFile::close() {
+    if (::close(std::exchange(fd_, -1)) != 0) throw UsageError("cannot write " + shown_);
 }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
