@@ -1,9 +1,11 @@
-// MainWindow: the program's only window, its 19 controls addressed by name,
-// the control operations the actions use, and the events it raises.
+// The main window on Qt: the 19 controls of ui/control_table.h as widgets,
+// the control operations the actions use, and the events it raises. The
+// keyboard and the focus cycle follow ui/window_keys.h.
 #pragma once
 
+#include "qt/edit_box.h"
 #include "textconv/text.h"
-#include "ui/edit_box.h"
+#include "ui/window_controls.h"
 
 #include <QWidget>
 
@@ -19,26 +21,16 @@ class QPlainTextEdit;
 class QRadioButton;
 class QPushButton;
 
-namespace ui {
+namespace qtui {
 
 class PictureBox;
 
-// One action per event; an unbound event does nothing.
-struct WindowEvents {
-    std::function<void()> created;
-    // No verdict (nullopt) or true lets the window close; false keeps it open.
-    std::function<std::optional<bool>()> canBeClosed;
-    std::map<std::string, std::function<void()>, std::less<>> clicked;
-    std::map<std::string, std::function<void()>, std::less<>> gotFocus;
-    std::map<std::string, std::function<void()>, std::less<>> lostFocus;
-};
-
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public ui::WindowControls {
 public:
     MainWindow();
     ~MainWindow() override;
 
-    void setEvents(WindowEvents events) { events_ = std::move(events); }
+    void setEvents(ui::WindowEvents events) { events_ = std::move(events); }
 
     // Creates the window and its controls, raises Created and shows the window
     // activated; if it exists already, restores or activates it. False when a
@@ -46,12 +38,12 @@ public:
     bool Load();
 
     // The control operations.
-    textconv::Text GetText(std::string_view box) const;
-    void SetText(std::string_view box, const textconv::Text& text);
-    bool IsChecked(std::string_view radio) const;
-    void SetFocus(std::string_view control);
-    void SetSelectionStart(std::string_view box, std::int32_t v);
-    void SetSelectedCount(std::string_view box, std::int32_t v);
+    textconv::Text GetText(std::string_view box) const override;
+    void SetText(std::string_view box, const textconv::Text& text) override;
+    bool IsChecked(std::string_view radio) const override;
+    void SetFocus(std::string_view control) override;
+    void SetSelectionStart(std::string_view box, std::int32_t v) override;
+    void SetSelectedCount(std::string_view box, std::int32_t v) override;
 
     // The end of the desktop session: raises CanBeClosed; false refuses it,
     // anything else closes the window.
@@ -62,7 +54,6 @@ public:
 
     QWidget* control(std::string_view name) const;
     EditBox* editBox(std::string_view name) const;
-    const std::vector<QWidget*>& focusCycle() const { return focusCycle_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,18 +66,16 @@ private:
     bool handleKey(QWidget* control, class QKeyEvent* key);
     static void showSelection(QPlainTextEdit* box, bool visible);
     void moveFocus(QWidget* from, int step);
-    void raiseEvent(const std::map<std::string, std::function<void()>, std::less<>>& events, QObject* control);
     std::optional<bool> raiseCanBeClosed();
 
-    WindowEvents events_;
+    ui::WindowEvents events_;
     bool loaded_ = false;
     bool closeApproved_ = false;
     bool iconRequested_ = false;
     QString pictureRoot_ = QStringLiteral(":");
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<std::string, std::unique_ptr<EditBox>, std::less<>> editBoxes_;
-    std::vector<QWidget*> focusCycle_;
     std::vector<PictureBox*> pictureBoxes_; // in the order they were created
 };
 
-} // namespace ui
+} // namespace qtui

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace ui {
+namespace qtui {
 
 // One frame of a picture, already composed on white, with its delay.
 struct PictureFrame {
@@ -48,4 +48,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace ui
+} // namespace qtui

@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 
-namespace ui {
+namespace qtui {
 
 // Characters inserted and removed that the undo history may cover: at most
 // about a megabyte of records.
@@ -31,4 +31,4 @@ private:
     qsizetype undoCharacters_ = 0;
 };
 
-} // namespace ui
+} // namespace qtui

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace desktop::x11 {
+namespace x11 {
 
 xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name);
 
@@ -59,4 +59,4 @@ private:
     std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers_;
 };
 
-} // namespace desktop::x11
+} // namespace x11

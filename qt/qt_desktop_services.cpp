@@ -1,34 +1,35 @@
-#include "desktop/qt_desktop_services.h"
+#include "qt/qt_desktop_services.h"
 
-#include "desktop/text_bridge.h"
+#include "qt/text_bridge.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
-namespace desktop {
+namespace qtui {
 
 void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
     // Returns at once; the browser starts by itself.
     QDesktopServices::openUrl(QUrl(toQString(address), QUrl::TolerantMode));
 }
 
-int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const NoticeOptions& options) {
+int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const ui::NoticeOptions& options) {
     QWidget* owner = QApplication::activeWindow();
     // On the heap: if the owner goes while the box is open (the desktop
     // session ends), it takes the box with it, and exec returns.
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
-                                                QStringLiteral(" ") + toQString(message) + QStringLiteral(" "),
+                                                toQString(ui::noticeBoxText(message)),
                                                 QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("timedNotice"));
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     QTimer* timeout = new QTimer(box);
     timeout->setSingleShot(true);
     timeout->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timeout, &QTimer::timeout, box, [box] { box->done(kTimedOutResult); });
+    QObject::connect(timeout, &QTimer::timeout, box, [box] { box->done(ui::kTimedOutResult); });
     timeout->start(options.timeoutMs);
     // exec runs the box's own modal loop; the owner takes no input meanwhile.
     const int result = box->exec();
@@ -38,4 +39,8 @@ int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const Noti
     return result == QMessageBox::Ok ? 0 : result - 1;
 }
 
-} // namespace desktop
+void QtDesktopServices::PutOnClipboard(const textconv::Text& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(text));
+}
+
+} // namespace qtui

@@ -1,4 +1,4 @@
-#include "ui/picture_box.h"
+#include "qt/picture_box.h"
 
 #include "ui/gif_delays.h"
 
@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-namespace ui {
+namespace qtui {
 namespace {
 constexpr int kZeroDelayMs = 50;
 }
@@ -17,7 +17,7 @@ std::vector<PictureFrame> decodePicture(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return frames;
     const QByteArray data = file.readAll();
-    const auto stored = gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    const auto stored = ui::gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer);
@@ -64,5 +64,5 @@ void PictureBox::advance() {
     update();
 }
 
-} // namespace ui
+} // namespace qtui
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace desktop {
+namespace qtui {
 
 inline QString toQString(const textconv::Text& text) { return QString::fromStdU16String(textconv::utf16FromText(text)); }
 
@@ -22,4 +22,4 @@ inline QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-} // namespace desktop
+} // namespace qtui

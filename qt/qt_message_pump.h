@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace desktop {
+namespace qtui {
 
 // Handling events costs far more than one step of an operation, and Qt has no
 // cheap way to ask whether any are waiting. So events are handled at once on
@@ -23,4 +23,4 @@ void pumpQtEvents(std::uint64_t step);
 // once the application object exists.
 void installQtMessagePump();
 
-} // namespace desktop
+} // namespace qtui

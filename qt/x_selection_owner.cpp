@@ -1,11 +1,11 @@
-#include "desktop/x_selection_owner.h"
+#include "qt/x_selection_owner.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-namespace desktop::x11 {
+namespace x11 {
 namespace {
 
 struct FreeDeleter {
@@ -181,4 +181,4 @@ void SelectionOwner::sendNextIncrement(xcb_window_t requestor, xcb_atom_t proper
     xcb_flush(connection_);
 }
 
-} // namespace desktop::x11
+} // namespace x11

@@ -1,4 +1,4 @@
-#include "desktop/clipboard_handover.h"
+#include "qt/clipboard_handover.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace desktop {
+namespace qtui {
 namespace {
 
 constexpr const char* kKeeperName = "zembrolt-clipboard-keeper";
@@ -125,4 +125,4 @@ void keepClipboardAfterExit() {
     }
 }
 
-} // namespace desktop
+} // namespace qtui

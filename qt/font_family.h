@@ -11,7 +11,7 @@
 
 #include <QString>
 
-namespace desktop {
+namespace qtui {
 
 // The name the toolkit's font carries when no desktop theme names another.
 inline constexpr const char* kToolkitDefaultFamily = "Sans Serif";
@@ -26,4 +26,4 @@ QString matchedFontFamily(const QString& name);
 // of time; any other name is looked up here. Call before the first widget.
 void nameApplicationFontFamily(const QString& matchedDefault);
 
-} // namespace desktop
+} // namespace qtui

@@ -1,10 +1,10 @@
-#include "desktop/qt_message_pump.h"
+#include "qt/qt_message_pump.h"
 
 #include "textconv/message_pump.h"
 
 #include <QCoreApplication>
 
-namespace desktop {
+namespace qtui {
 
 void pumpQtEvents(std::uint64_t step) {
     if (step != 0 && step % kStepsPerClockCheck != 0) return;
@@ -22,4 +22,4 @@ void pumpQtEvents(std::uint64_t step) {
 // the converter skips the steps in between instead of calling it for nothing.
 void installQtMessagePump() { textconv::installMessagePump(&pumpQtEvents, kStepsPerClockCheck); }
 
-} // namespace desktop
+} // namespace qtui

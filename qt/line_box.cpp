@@ -1,9 +1,9 @@
-#include "ui/line_box.h"
+#include "qt/line_box.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace ui {
+namespace qtui {
 namespace {
 
 // Typing and short pastes, counted exactly.
@@ -58,4 +58,4 @@ void LineBox::dropUndoHistory() {
     }
 }
 
-} // namespace ui
+} // namespace qtui

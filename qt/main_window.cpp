@@ -1,10 +1,11 @@
-#include "ui/main_window.h"
+#include "qt/main_window.h"
 
-#include "ui/code_box.h"
+#include "qt/code_box.h"
+#include "qt/line_box.h"
+#include "qt/picture_box.h"
+#include "qt/text_bridge.h"
 #include "ui/control_table.h"
-#include "ui/line_box.h"
-#include "ui/picture_box.h"
-#include "desktop/text_bridge.h"
+#include "ui/window_keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,8 +24,12 @@
 #include <future>
 #include <limits>
 
-namespace ui {
+namespace qtui {
 namespace {
+
+using ui::ControlKind;
+using ui::kControls;
+namespace names = ui::names;
 
 using Badges = std::vector<std::vector<PictureFrame>>;
 
@@ -33,7 +38,8 @@ using Badges = std::vector<std::vector<PictureFrame>>;
 Badges decodeBadges(const QString& root) {
     Badges badges;
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
-        if (row->kind == ControlKind::PicBox) badges.push_back(decodePicture(root + desktop::qs(row->text).mid(1)));
+        if (row->kind == ControlKind::PicBox)
+            badges.push_back(decodePicture(root + QStringLiteral("/assets/") + qs(row->text)));
     return badges;
 }
 
@@ -64,10 +70,11 @@ bool MainWindow::Load() {
     // Fixed frame with system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(ui::kClientWidth, ui::kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+        const ui::Origin origin = ui::centredOrigin(area.x(), area.y(), area.width(), area.height());
+        move(origin.x, origin.y);
     }
     const bool created = createControls();
     Badges badges = decoded.get();
@@ -81,7 +88,7 @@ bool MainWindow::Load() {
     show();
     activateWindow();
     // Activation puts the focus on the first control of the cycle.
-    focusCycle_.front()->setFocus(Qt::ActiveWindowFocusReason);
+    control(ui::focusCycle().front()->name)->setFocus(Qt::ActiveWindowFocusReason);
     return true;
 }
 
@@ -97,17 +104,16 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 bool MainWindow::createControls() {
     // Later children lie on top, so build from the bottom row of the table up.
-    std::vector<std::pair<int, QWidget*>> focusable;
     pictureBoxes_.clear();
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
-        const QString text = desktop::qs(row->text);
+        const QString text = qs(row->text);
         QWidget* w = nullptr;
         switch (row->kind) {
         case ControlKind::Button: {
             auto* b = new QPushButton(text, this);
             b->setAutoDefault(false);
             b->setDefault(false);
-            connect(b, &QPushButton::clicked, this, [this, b] { raiseEvent(events_.clicked, b); });
+            connect(b, &QPushButton::clicked, this, [this, b] { ui::raiseEvent(events_.clicked, b->objectName().toStdString()); });
             w = b;
             break;
         }
@@ -142,29 +148,27 @@ bool MainWindow::createControls() {
         }
         case ControlKind::RadioBox: {
             auto* r = new QRadioButton(text, this);
-            r->setChecked(row->name == names::kStyle1Radio);
+            r->setChecked(row->name == ui::kInitiallyChecked);
             w = r;
             break;
         }
         }
-        w->setObjectName(desktop::qs(row->name));
+        w->setObjectName(qs(row->name));
         w->setGeometry(row->left, row->top, row->width, row->height);
         const bool captioned = row->kind == ControlKind::Button || row->kind == ControlKind::Label ||
                                row->kind == ControlKind::RadioBox;
-        w->setAccessibleName(captioned ? text : desktop::qs(row->role));
-        w->setAccessibleDescription(desktop::qs(row->role));
+        w->setAccessibleName(captioned ? text : qs(row->role));
+        w->setAccessibleDescription(qs(row->role));
         controls_.emplace(std::string(row->name), w);
         if (row->focus > 0) {
             w->setFocusPolicy(Qt::StrongFocus);
             w->installEventFilter(this);
-            focusable.emplace_back(row->focus, w);
         } else {
             w->setFocusPolicy(Qt::NoFocus);
         }
     }
-    std::sort(focusable.begin(), focusable.end());
-    for (const auto& [order, w] : focusable) focusCycle_.push_back(w);
-    for (std::size_t i = 1; i < focusCycle_.size(); ++i) setTabOrder(focusCycle_[i - 1], focusCycle_[i]);
+    const auto& cycle = ui::focusCycle();
+    for (std::size_t i = 1; i < cycle.size(); ++i) setTabOrder(control(cycle[i - 1]->name), control(cycle[i]->name));
     return true;
 }
 
@@ -230,12 +234,6 @@ bool MainWindow::sessionEnding() {
     return true;
 }
 
-void MainWindow::raiseEvent(const std::map<std::string, std::function<void()>, std::less<>>& events,
-                       QObject* control) {
-    auto it = events.find(control->objectName().toStdString());
-    if (it != events.end() && it->second) it->second();
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -245,7 +243,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
         const bool in = event->type() == QEvent::FocusIn;
         if (auto* code = qobject_cast<QPlainTextEdit*>(watched)) showSelection(code, in);
-        raiseEvent(in ? events_.gotFocus : events_.lostFocus, watched);
+        ui::raiseEvent(in ? events_.gotFocus : events_.lostFocus, watched->objectName().toStdString());
         break;
     }
     case QEvent::KeyPress:
@@ -257,63 +255,75 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool MainWindow::handleKey(QWidget* control, QKeyEvent* key) {
-    const auto modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+namespace {
+
+ui::Key keyOf(const QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Tab:
-        moveFocus(control, (modifiers & Qt::ShiftModifier) ? -1 : 1);
-        return true;
     case Qt::Key_Backtab:
-        moveFocus(control, -1);
-        return true;
+        return ui::Key::Tab;
     case Qt::Key_Escape:
-        if (modifiers != Qt::NoModifier) return false;
-        close();
-        return true;
+        return ui::Key::Escape;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Only the code box takes Enter: it starts a new line there.
-        return control != this->control(names::kCodeBox);
+        return ui::Key::Enter;
     case Qt::Key_F1:
-        return true;
+        return ui::Key::F1;
     case Qt::Key_Left:
+        return ui::Key::Left;
     case Qt::Key_Up:
+        return ui::Key::Up;
     case Qt::Key_Right:
-    case Qt::Key_Down: {
-        // Push buttons ignore arrows; the toolkit would move the focus with them.
-        if (qobject_cast<QPushButton*>(control)) return true;
-        auto* radio = qobject_cast<QRadioButton*>(control);
-        if (!radio) return false;
-        // Arrows walk the radio buttons in focus order, wrapping around,
-        // checking the one they land on.
-        std::vector<QRadioButton*> radios;
-        for (QWidget* w : focusCycle_)
-            if (auto* r = qobject_cast<QRadioButton*>(w)) radios.push_back(r);
-        const auto at = std::find(radios.begin(), radios.end(), radio) - radios.begin();
-        const bool back = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up;
-        const auto n = static_cast<std::ptrdiff_t>(radios.size());
-        QRadioButton* target = radios[static_cast<std::size_t>((at + (back ? n - 1 : 1)) % n)];
+        return ui::Key::Right;
+    case Qt::Key_Down:
+        return ui::Key::Down;
+    default:
+        return ui::Key::Other;
+    }
+}
+
+} // namespace
+
+bool MainWindow::handleKey(QWidget* control, QKeyEvent* key) {
+    const ui::ControlRow* row = ui::controlNamed(control->objectName().toStdString());
+    if (!row) return false;
+    const auto mods = key->modifiers();
+    // Qt reports Shift+Tab as Backtab, with or without the Shift it came with.
+    const ui::Modifiers modifiers{(mods & Qt::ControlModifier) != 0,
+                                  (mods & Qt::ShiftModifier) != 0 || key->key() == Qt::Key_Backtab,
+                                  (mods & Qt::AltModifier) != 0};
+    using Action = ui::KeyOutcome::Action;
+    const ui::KeyOutcome outcome = ui::windowKey(keyOf(key), modifiers, *row);
+    switch (outcome.action) {
+    case Action::PassOn:
+        return false;
+    case Action::Swallow:
+        return true;
+    case Action::MoveFocus:
+        moveFocus(control, outcome.step);
+        return true;
+    case Action::Close:
+        close();
+        return true;
+    case Action::CheckRadio: {
+        auto* target = qobject_cast<QRadioButton*>(this->control(ui::radioNeighbour(row->name, outcome.step).name));
+        if (!target) return true;
         target->setChecked(true);
         target->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    default:
-        return false;
     }
+    return false;
 }
 
 void MainWindow::moveFocus(QWidget* from, int step) {
-    const auto n = static_cast<int>(focusCycle_.size());
-    int at = static_cast<int>(std::find(focusCycle_.begin(), focusCycle_.end(), from) - focusCycle_.begin());
-    if (at == n) at = step > 0 ? -1 : 0;
-    for (int tries = 0; tries < n; ++tries) {
-        at = ((at + step) % n + n) % n;
-        QWidget* w = focusCycle_[static_cast<std::size_t>(at)];
-        if (w->isVisible() && w->isEnabled()) {
-            w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    const std::string name = from ? from->objectName().toStdString() : std::string();
+    const ui::ControlRow* next = ui::focusNeighbour(name, step, [this](const ui::ControlRow& row) {
+        const QWidget* w = control(row.name);
+        return w && w->isVisible() && w->isEnabled();
+    });
+    if (QWidget* w = next ? control(next->name) : nullptr)
+        w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void MainWindow::showSelection(QPlainTextEdit* box, bool visible) {
@@ -335,4 +345,4 @@ bool MainWindow::focusNextPrevChild(bool next) {
     return true;
 }
 
-} // namespace ui
+} // namespace qtui

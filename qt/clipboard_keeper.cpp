@@ -7,7 +7,7 @@
 // writes "m" and leaves the text to the manager, which the toolkit hands it to.
 // It then serves the text until another program takes the clipboard, and
 // ends. It writes no file and serves no other selection.
-#include "desktop/x_selection_owner.h"
+#include "qt/x_selection_owner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,7 +64,7 @@ int main() {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) return 1;
-    using desktop::x11::internAtom;
+    using x11::internAtom;
     if (ownerOf(c, internAtom(c, "CLIPBOARD_MANAGER")) != XCB_WINDOW_NONE) {
         tell('m');
         xcb_disconnect(c);
@@ -85,7 +85,7 @@ int main() {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
                         &pid);
 
-    desktop::x11::SelectionOwner owner(c, window, internAtom(c, "CLIPBOARD"), std::move(text));
+    x11::SelectionOwner owner(c, window, internAtom(c, "CLIPBOARD"), std::move(text));
     if (!owner.take()) return 1;
     tell('k');
 

@@ -1,4 +1,4 @@
-#include "ui/code_box.h"
+#include "qt/code_box.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -6,7 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 
-namespace ui {
+namespace qtui {
 
 bool hasLongUnbrokenRun(QStringView text, qsizetype limit) {
     if (text.size() <= limit) return false;
@@ -72,4 +72,4 @@ void CodeBox::contentsChanged(int position, int, int added) {
     }
 }
 
-} // namespace ui
+} // namespace qtui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "textconv/text.h"
+#include "ui/edit_selection.h"
 
 #include <QString>
 
@@ -11,13 +12,9 @@
 class QLineEdit;
 class QWidget;
 
-namespace ui {
+namespace qtui {
 
 class CodeBox;
-
-// Index in `s` of the character boundary at or before byte `bytes` of the
-// string's code page 936 form; a position past the end gives the end.
-qsizetype positionForByte(const QString& s, std::int64_t bytes);
 
 class EditBox {
 public:
@@ -31,8 +28,8 @@ public:
     // The stored selection start S and count C, and their application.
     void setSelectionStart(std::int32_t v);
     void setSelectedCount(std::int32_t v);
-    std::int32_t selectionStart() const { return start_; }
-    std::int32_t selectedCount() const { return count_; }
+    std::int32_t selectionStart() const { return selection_.start(); }
+    std::int32_t selectedCount() const { return selection_.count(); }
 
 private:
     QString plain() const;
@@ -40,8 +37,7 @@ private:
 
     QLineEdit* line_ = nullptr;
     CodeBox* multi_ = nullptr;
-    std::int32_t start_ = 0;
-    std::int32_t count_ = 0;
+    ui::EditSelection selection_;
 };
 
-} // namespace ui
+} // namespace qtui

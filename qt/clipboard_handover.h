@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace qtui {
 
 // Called once the message loop has ended, while the toolkit still runs. When
 // this program owns the clipboard, starts the keeper (a small detached
@@ -19,4 +19,4 @@ void keepClipboardAfterExit();
 // tree), then where it is installed.
 std::vector<std::string> keeperCandidates();
 
-} // namespace desktop
+} // namespace qtui

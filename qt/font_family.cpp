@@ -1,4 +1,4 @@
-#include "desktop/font_family.h"
+#include "qt/font_family.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace desktop {
+namespace qtui {
 namespace {
 
 struct PatternFree {
@@ -44,4 +44,4 @@ void nameApplicationFontFamily(const QString& matchedDefault) {
     QGuiApplication::setFont(font);
 }
 
-} // namespace desktop
+} // namespace qtui

@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStringView>
 
-namespace ui {
+namespace qtui {
 
 // Runs longer than this many characters without a line-break opportunity
 // make the box wrap anywhere. A snippet's address for an account of 100
@@ -41,4 +41,4 @@ private:
     bool replacing_ = false;
 };
 
-} // namespace ui
+} // namespace qtui
