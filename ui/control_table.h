@@ -71,13 +71,14 @@ inline constexpr int kClientHeight = 242;
 inline constexpr int kOuterWidth = 368;
 inline constexpr int kOuterHeight = 269;
 
-// The window's top-left corner on a screen: centred by its outer size, with
-// integer division.
+// The window's top-left corner on a screen: centred by its outer size (the
+// size above, or that size scaled for the screen), with integer division.
 struct Origin {
     int x, y;
 };
-constexpr Origin centredOrigin(int screenLeft, int screenTop, int screenWidth, int screenHeight) {
-    return {screenLeft + (screenWidth - kOuterWidth) / 2, screenTop + (screenHeight - kOuterHeight) / 2};
+constexpr Origin centredOrigin(int screenLeft, int screenTop, int screenWidth, int screenHeight,
+                               int outerWidth = kOuterWidth, int outerHeight = kOuterHeight) {
+    return {screenLeft + (screenWidth - outerWidth) / 2, screenTop + (screenHeight - outerHeight) / 2};
 }
 
 } // namespace ui
