@@ -1,30 +1,20 @@
 #include "app/snippet_settings.h"
 
+#include "core/quoted_text.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace app {
 namespace {
 
-// Text from the file as it may appear in the warning: control characters are
-// written as \xNN, so the warning stays one line.
-std::string printable(const QString& text) {
-    std::string out;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c.unicode());
-            out += buf;
-        } else {
-            out += QString(c).toStdString();
-        }
-    }
-    return out;
-}
+// A value from the file, or the file's name, as it may appear in the warning.
+std::string printable(const QString& text) { return core::quoted(text.toStdString()); }
+std::string printablePath(const QString& path) { return core::quoted(QFile::encodeName(path).toStdString()); }
 
 // The value under `key`, if the key is there. A value with commas reads as a
 // list; it stands joined again, as the user wrote it.
@@ -51,7 +41,7 @@ snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets
                                       std::string(snippets::nameOf(defaults.site)) + ")";
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
-        warnings << "zembrolt: cannot read the settings file " << printable(path) << "; " << defaultsNamed
+        warnings << "zembrolt: cannot read the settings file " << printablePath(path) << "; " << defaultsNamed
                  << '\n';
         return defaults;
     }
@@ -71,7 +61,7 @@ snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets
     pick("service", snippets::kStatusServiceNames, profile.service);
     pick("site", snippets::kStatusSiteNames, profile.site);
     if (unknown.empty()) return profile;
-    warnings << "zembrolt: " << printable(path) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
+    warnings << "zembrolt: " << printablePath(path) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
     return defaults;
 }
 
