@@ -1,5 +1,6 @@
 #include "win32/main_window.h"
 
+#include "win32/accessible_names.h"
 #include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 #include "ui/window_keys.h"
@@ -131,7 +132,7 @@ bool MainWindow::Load() {
         }
         return true;
     }
-    const std::wstring title = L"Zembrolt";
+    const std::wstring title = wideFromUtf8(ui::kWindowTitle);
     // Still hidden; windowProc takes the window over at its first message.
     CreateWindowExW(kWindowExStyle, registerWindowClass(instance_, &MainWindow::windowProc), title.c_str(),
                     kWindowStyle, 0, 0, ui::kOuterWidth, ui::kOuterHeight, nullptr, nullptr, instance_, this);
@@ -166,6 +167,7 @@ bool MainWindow::createControls() {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
         if (!h) return false;
         controls_.push_back({&row, h});
+        nameForScreenReaders(h, wideFromUtf8(row.accessibleName), row.kind == ControlKind::PicBox);
         if (row.kind == ControlKind::EditBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // as long as memory allows
             selections_.emplace(std::string(row.name), ui::EditSelection());

@@ -1,0 +1,18 @@
+// What screen readers hear on Windows: each control of the main window is
+// named from the control table (in the window's language), and the badges are
+// pictures. Windows' own accessible object of each control answers the rest
+// (value, state, actions, text); this only puts the name and the role in
+// front of it, for MSAA and for UI Automation, which reads MSAA here.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace winui {
+
+// From now on `control` answers screen readers with `name`, and with the
+// role of a picture when `picture` is set.
+void nameForScreenReaders(HWND control, std::wstring name, bool picture);
+
+} // namespace winui
