@@ -1,14 +1,13 @@
 #include "cli/conv_command.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_source.h"
 #include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,81 +30,13 @@ using textconv::Text;
 // The converter counts in 32-bit sizes, and UTF-16 doubles a text's size.
 constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
 
-[[noreturn]] void tooLarge() { throw UsageError("the input is larger than 512 MiB"); }
-
-// A regular file on standard input is mapped, from where standard input
-// stands, and reaches the operation without a copy; nullopt for anything
-// else. With `spare` bytes of room after it (for an operation that grows its
-// operand in place), the mapping is private and writable, and anonymous
-// memory stands after the file: a write changes a copy of the page it falls
-// on, never the file.
-std::optional<ByteStorage> mapRegularFile(int fd, std::size_t spare) {
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const off_t at = lseek(fd, 0, SEEK_CUR);
-    if (at < 0 || at > st.st_size) return std::nullopt;
-    const auto size = static_cast<std::size_t>(st.st_size - at);
-    if (size > kMaxOperand) tooLarge();
-    if (size == 0 && spare == 0) return ByteStorage();
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto start = static_cast<off_t>(static_cast<std::size_t>(at) / page * page);
-    const auto skip = static_cast<std::size_t>(at - start);
-    const std::size_t length = skip + size + spare;
-    char* p;
-    // Every operation reads its whole operand (a text is searched for a zero
-    // byte first): the pages are mapped in one call rather than fault by fault.
-    if (spare == 0) {
-        p = static_cast<char*>(mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, start));
-        if (p == MAP_FAILED) return std::nullopt;
-    } else {
-        p = static_cast<char*>(mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        if (p == MAP_FAILED) return std::nullopt;
-        if (skip + size > 0 && mmap(p, skip + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, start) == MAP_FAILED) {
-            munmap(p, length);
-            return std::nullopt;
-        }
-    }
-    madvise(p, length, MADV_SEQUENTIAL);
-    std::shared_ptr<const void> mapping(p, [length](const void* q) { munmap(const_cast<void*>(q), length); });
-    if (spare > 0) return ByteStorage(std::move(mapping), p + skip, size, size + spare);
-    return ByteStorage(std::move(mapping), std::string_view(p + skip, size));
-}
-
-// Everything left on `fd`, read into memory of its own with `spare` bytes of
-// room after it for the operation to grow its operand into. A regular file is
-// read as long as it was when reading began.
-ByteStorage readAll(int fd, std::size_t spare) {
-    ByteStorage data;
-    struct stat st;
-    const off_t at = lseek(fd, 0, SEEK_CUR);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0) {
-        const auto size = static_cast<std::size_t>(std::max<off_t>(0, st.st_size - at));
-        if (size > kMaxOperand) tooLarge();
-        char* room = data.room(size + spare);
-        while (data.size() < size) {
-            const ssize_t n = read(fd, room + data.size(), size - data.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw UsageError("cannot read standard input");
-            if (n == 0) break;
-            data.commit(static_cast<std::size_t>(n));
-        }
-        return data;
-    }
-    for (std::size_t chunk = 1 << 16;; chunk = std::max(chunk, data.size())) { // doubling keeps it linear
-        char* room = data.room(chunk + spare);
-        const ssize_t n = read(fd, room, chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw UsageError("cannot read standard input");
-        if (n == 0) return data;
-        data.commit(static_cast<std::size_t>(n));
-        if (data.size() > kMaxOperand) tooLarge();
-    }
-}
-
 void writeAll(int fd, std::string_view bytes, const char* what) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        // The kernel reads a mapped operand that another process cut short
+        // as a bad address, where the program itself would get SIGBUS.
+        if (n < 0 && errno == EFAULT) throw UsageError("standard input shrank while it was read");
         if (n <= 0) throw UsageError(std::string("cannot write ") + what);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -156,9 +87,7 @@ public:
 private:
     ByteStorage readOperand(bool growsInPlace) {
         // An operand the operation grows in place gets room after it.
-        const std::size_t spare = growsInPlace ? 16 : 0;
-        if (std::optional<ByteStorage> mapped = mapRegularFile(in_, spare)) return std::move(*mapped);
-        return readAll(in_, spare);
+        return cli::readOperand(in_, growsInPlace ? 16 : 0, kMaxOperand);
     }
 
     int in_;
