@@ -9,17 +9,17 @@
 namespace winui {
 namespace {
 
-// Windows' accessible object of a control with another name and, for a
-// picture, another role; every other question goes to that object.
+// Windows' accessible object of a control with another name and role; every
+// other question goes to that object.
 class NamedAccessible final : public IAccessible {
 public:
-    NamedAccessible(IAccessible* inner, const std::wstring& name, bool picture)
-        : inner_(inner), name_(name), picture_(picture) {}
+    NamedAccessible(IAccessible* inner, const std::wstring& name, LONG role)
+        : inner_(inner), name_(name), role_(role) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -56,11 +56,11 @@ public:
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!picture_ || !isSelf(child)) return inner_->get_accRole(child, role);
+        if (!isSelf(child)) return inner_->get_accRole(child, role);
         if (!role) return E_POINTER;
         VariantInit(role);
         role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_GRAPHIC;
+        role->lVal = role_;
         return S_OK;
     }
 
@@ -114,33 +114,42 @@ private:
 
     IAccessible* inner_;
     std::wstring name_;
-    bool picture_;
+    LONG role_;
     LONG references_ = 1;
 };
 
 struct Naming {
     std::wstring name;
-    bool picture;
+    LONG clientRole;
+    LONG windowRole; // 0: the window object stays Windows' own
 };
+
+LRESULT answer(HWND control, LONG object, WPARAM wParam, const std::wstring& name, LONG role) {
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(control, object, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        return -1;
+    auto* named = new (std::nothrow) NamedAccessible(standard, name, role);
+    if (!named) {
+        standard->Release();
+        return -1;
+    }
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+    named->Release(); // the result holds its own reference
+    return result;
+}
 
 constexpr UINT_PTR kSubclassId = 0x5A4E; // this file's subclass of each control
 
 LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* naming = reinterpret_cast<Naming*>(data);
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
-        IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
-                                                reinterpret_cast<void**>(&standard)))) {
-            auto* named = new (std::nothrow) NamedAccessible(standard, naming->name, naming->picture);
-            if (!named) {
-                standard->Release();
-                return DefSubclassProc(control, message, wParam, lParam);
-            }
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
-            named->Release(); // the result holds its own reference
-            return result;
-        }
+    if (message == WM_GETOBJECT) {
+        const auto object = static_cast<LONG>(lParam);
+        LRESULT result = -1;
+        if (object == OBJID_CLIENT) result = answer(control, object, wParam, naming->name, naming->clientRole);
+        if (object == OBJID_WINDOW && naming->windowRole)
+            result = answer(control, object, wParam, naming->name, naming->windowRole);
+        if (result >= 0) return result;
     }
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, answerScreenReaders, kSubclassId);
@@ -149,12 +158,19 @@ LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, 
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
-} // namespace
-
-void nameForScreenReaders(HWND control, std::wstring name, bool picture) {
-    auto* naming = new Naming{std::move(name), picture};
+void subclass(HWND control, Naming* naming) {
     if (!SetWindowSubclass(control, answerScreenReaders, kSubclassId, reinterpret_cast<DWORD_PTR>(naming)))
         delete naming;
+}
+
+} // namespace
+
+void nameForScreenReaders(HWND control, std::wstring name, LONG role) {
+    subclass(control, new Naming{std::move(name), role, 0});
+}
+
+void nameWindowForScreenReaders(HWND window, std::wstring name) {
+    subclass(window, new Naming{std::move(name), ROLE_SYSTEM_CLIENT, ROLE_SYSTEM_WINDOW});
 }
 
 } // namespace winui

@@ -11,8 +11,13 @@
 
 namespace winui {
 
-// From now on `control` answers screen readers with `name`, and with the
-// role of a picture when `picture` is set.
-void nameForScreenReaders(HWND control, std::wstring name, bool picture);
+// From now on `control` answers screen readers with `name` and `role` (an
+// MSAA ROLE_SYSTEM_ value, given for every kind: Windows' own objects know
+// most of them, but not every platform the program runs on does).
+void nameForScreenReaders(HWND control, std::wstring name, LONG role);
+
+// The same for a top-level window: its frame (a window of that name) and its
+// client area.
+void nameWindowForScreenReaders(HWND window, std::wstring name);
 
 } // namespace winui
