@@ -2,13 +2,11 @@
 
 #include "cli/cli_error.h"
 #include "cli/input_source.h"
+#include "cli/output_sink.h"
 #include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,18 +27,6 @@ using textconv::Text;
 
 // The converter counts in 32-bit sizes, and UTF-16 doubles a text's size.
 constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
-
-void writeAll(int fd, std::string_view bytes, const char* what) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        // The kernel reads a mapped operand that another process cut short
-        // as a bad address, where the program itself would get SIGBUS.
-        if (n < 0 && errno == EFAULT) throw UsageError("standard input shrank while it was read");
-        if (n <= 0) throw UsageError(std::string("cannot write ") + what);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 std::int32_t parseInt(const std::optional<std::string>& arg) {
     if (!arg) throw UsageError("this operation needs an integer ARGUMENT");
@@ -132,13 +118,6 @@ void printTable(int out) {
     writeAll(out, table, "standard output");
 }
 
-struct OutputFile {
-    int fd = -1;
-    ~OutputFile() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 } // namespace
 
 bool takesArgument(const textconv::MethodPointer& pointer) {
@@ -175,11 +154,8 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
         throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
 
     // Opened first, so that nothing is printed when it cannot be written.
-    OutputFile file;
-    if (argumentOutFile) {
-        file.fd = open(argumentOutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
-    }
+    std::optional<OutputFile> file;
+    if (argumentOutFile) file.emplace(*argumentOutFile);
     CommandOperands operands(in, argument);
     const textconv::TextConverter& converter = *core::programValues().converter;
     if (method->pieces == textconv::Pieces::Whole) {
@@ -202,10 +178,8 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
     if (argumentOutFile) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
-        const std::string what = printable(*argumentOutFile);
-        writeAll(file.fd, operands.operandView(), what.c_str());
-        const int fd = std::exchange(file.fd, -1);
-        if (close(fd) != 0) throw UsageError("cannot write " + what);
+        file->write(operands.operandView());
+        file->close();
     }
     return 0;
 }

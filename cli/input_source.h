@@ -1,4 +1,5 @@
-// Reading what the command line is given: the operand of conv.
+// Reading what the command line is given: the operand of conv, the accounts
+// of a batch, a hover text file.
 //
 // This interface is the same on every system; input_source_posix.cpp
 // implements it with mmap(2), read(2) and fstat(2). A regular file is mapped
@@ -10,6 +11,9 @@
 #include "textconv/byte_storage.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -20,5 +24,29 @@ void prepareInput();
 // bytes of writable room after it for an operation that grows its operand in
 // place. Input over `limit` bytes is a UsageError, read no further.
 textconv::ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit);
+
+// The whole of a small file, such as a hover text. A file over `limit` bytes
+// is a UsageError, read no further, as is a file that cannot be read.
+std::string readSmallFile(const std::string& path, std::size_t limit);
+
+// An input held whole, in one place in memory, for a command that reads it
+// twice: a regular file mapped, anything else read into memory of its own.
+// It is read a stretch at a time, so that a caller that meets a bad line
+// stops without reading the rest (an endless source included).
+class HeldInput {
+public:
+    virtual ~HeldInput() = default;
+    // Reads the next stretch; false once the input has ended.
+    virtual bool readMore() = 0;
+    // Everything read so far.
+    virtual std::string_view data() const = 0;
+    // A UsageError when the file was changed since it was opened: the bytes
+    // held are then no longer the file's.
+    virtual void checkUnchanged() const = 0;
+};
+
+// The input at `path`, or standard input for "-"; `shown` names it in
+// messages. A UsageError when it cannot be opened.
+std::unique_ptr<HeldInput> holdInput(const std::string& path, const std::string& shown);
 
 } // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/cli_error.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -176,6 +178,89 @@ ByteStorage readAll(int fd, std::size_t spare, std::size_t limit, const std::str
     }
 }
 
+// ---- held inputs ----
+
+class MappedInput : public HeldInput {
+public:
+    MappedInput(int fd, bool ownsFd, std::string shown) : fd_(fd), ownsFd_(ownsFd), shown_(std::move(shown)) {
+        if (fstat(fd_, &opened_) != 0) throw UsageError("cannot read " + shown_);
+    }
+    ~MappedInput() override {
+        if (ownsFd_) close(fd_);
+    }
+
+    bool readMore() override {
+        if (done_) return false;
+        done_ = true;
+        off_t at;
+        const std::optional<std::size_t> size = regularFileRest(fd_, &at);
+        if (!size) throw UsageError("cannot read " + shown_);
+        if (*size == 0) return true;
+        const char* bytes = nullptr;
+        // Pages are read as the check reaches them: a bad line early in a
+        // large file stops the batch before the rest is read.
+        mapping_ = mapFile(fd_, at, *size, 0, false, shown_, &bytes);
+        if (!mapping_) throw UsageError("cannot read " + shown_);
+        data_ = std::string_view(bytes, *size);
+        return true;
+    }
+    std::string_view data() const override { return data_; }
+    void checkUnchanged() const override {
+        struct stat now;
+        if (fstat(fd_, &now) != 0 || now.st_size != opened_.st_size ||
+            now.st_mtim.tv_sec != opened_.st_mtim.tv_sec || now.st_mtim.tv_nsec != opened_.st_mtim.tv_nsec)
+            throw UsageError(shown_ + " changed while it was read");
+    }
+
+private:
+    int fd_;
+    bool ownsFd_;
+    std::string shown_;
+    struct stat opened_;
+    bool done_ = false;
+    std::shared_ptr<Mapping> mapping_;
+    std::string_view data_;
+};
+
+// Memory that grows without copying what it holds: mremap moves the pages,
+// so holding n bytes never needs 2n.
+class ReadInput : public HeldInput {
+public:
+    ReadInput(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+    ~ReadInput() override {
+        if (memory_) munmap(memory_, capacity_);
+    }
+
+    bool readMore() override {
+        if (ended_) return false;
+        constexpr std::size_t kStretch = std::size_t{1} << 20;
+        if (capacity_ - size_ < kStretch) grow(std::max(2 * capacity_, capacity_ + kStretch));
+        const std::size_t n = readUpTo(fd_, memory_ + size_, kStretch, shown_);
+        size_ += n;
+        ended_ = n < kStretch;
+        return n > 0 || !ended_;
+    }
+    std::string_view data() const override { return {memory_, size_}; }
+    void checkUnchanged() const override {}
+
+private:
+    void grow(std::size_t capacity) {
+        void* p = memory_ == nullptr
+                      ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : mremap(memory_, capacity_, capacity, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        memory_ = static_cast<char*>(p);
+        capacity_ = capacity;
+    }
+
+    int fd_;
+    std::string shown_;
+    char* memory_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool ended_ = false;
+};
+
 } // namespace
 
 void prepareInput() {
@@ -204,6 +289,42 @@ ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
         }
     }
     return readAll(fd, spare, limit, source);
+}
+
+std::string readSmallFile(const std::string& path, std::size_t limit) {
+    const std::string shown = printable(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError("cannot read " + shown);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    // One byte more than the limit tells a file at the limit from a larger one.
+    std::string data(limit + 1, '\0');
+    data.resize(readUpTo(fd, data.data(), limit + 1, shown));
+    if (data.size() > limit) tooLarge(shown, limit);
+    return data;
+}
+
+std::unique_ptr<HeldInput> holdInput(const std::string& path, const std::string& shown) {
+    if (path == "-") {
+        struct stat st;
+        if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
+            return std::make_unique<MappedInput>(STDIN_FILENO, false, shown);
+        return std::make_unique<ReadInput>(STDIN_FILENO, shown);
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError("cannot read " + shown);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return std::make_unique<MappedInput>(fd, true, shown);
+    // A named pipe or a device: read like standard input. A folder opens but
+    // cannot be read, and says so at the first read.
+    struct Owned : ReadInput {
+        int fd;
+        Owned(int f, const std::string& s) : ReadInput(f, s), fd(f) {}
+        ~Owned() override { close(fd); }
+    };
+    return std::make_unique<Owned>(fd, shown);
 }
 
 } // namespace cli

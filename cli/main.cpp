@@ -2,25 +2,25 @@
 //
 // Arguments are UTF-8 and become code page 936 text the way the window's
 // boxes take typed text; snippets are printed in UTF-8.
-#include "cli/account_list.h"
+#include "cli/account_batch.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
 #include "cli/input_source.h"
-#include "cli/input_file.h"
+#include "cli/output_sink.h"
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
+#include "snippets/prepared_snippet.h"
 #include "textconv/byte_storage.h"
 #include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <exception>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,8 +62,11 @@ Text textArgument(const std::string& name, const std::string& utf8) {
     return textconv::textFromUtf8(utf8);
 }
 
+// A hover text shows in every snippet of a batch: a larger one is no hover text.
+constexpr std::size_t kMaxHoverFile = std::size_t{4} << 20;
+
 std::string readTextFile(const std::string& path) {
-    std::string data = cli::readWholeFile(path);
+    std::string data = cli::readSmallFile(path, kMaxHoverFile);
     const auto zero = data.find('\0');
     if (zero != std::string::npos)
         throw UsageError(cli::printable(path) + " holds a zero byte at offset " + std::to_string(zero) +
@@ -146,58 +149,90 @@ Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& comma
     return generator.MakeChatAddress(account);
 }
 
-int runSnippet(const std::string& command, const std::vector<std::string>& args) {
+int runSnippet(const std::string& command, const std::vector<std::string>& args, cli::BlockOutput& out) {
     const SnippetOptions options = parseSnippetOptions(command, args);
     auto& generator = core::programValues().generator;
     generator.setProfile(options.profile);
     if (!options.accountsFile) {
         if (options.account.empty()) throw UsageError(std::string(core::kEmptyAccountMessage));
-        std::cout << textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) << '\n';
+        out.put(textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) + '\n');
         return 0;
     }
     if (options.accountGiven) throw UsageError("--account and --accounts-file exclude each other");
-    // Made whole before anything is printed: a bad line prints nothing.
-    std::string out;
-    for (const Text& account : cli::readAccountsFile(*options.accountsFile))
-        out += textconv::utf8FromText(makeSnippet(generator, command, options, account)) + '\n';
-    std::cout << out;
+    const snippets::PreparedSnippet::Make make = [&](std::string_view account) {
+        return textconv::utf8FromText(makeSnippet(generator, command, options, textconv::textFromUtf8(account)));
+    };
+    // The template is filled once for the run; should the generator's
+    // snippets ever not be fixed pieces around the account, it is asked for
+    // every account.
+    std::optional<snippets::PreparedSnippet> prepared = snippets::PreparedSnippet::prepare(make);
+    if (prepared) {
+        cli::runBatch(*options.accountsFile, [&](std::string_view account) { prepared->write(account, out); }, out);
+    } else {
+        cli::runBatch(*options.accountsFile, [&](std::string_view account) { out.put(make(account)); }, out);
+    }
     return 0;
 }
 
-int run(const std::vector<std::string>& args) {
+int run(const std::vector<std::string>& args, cli::BlockOutput& out) {
     if (args.empty()) throw UsageError("no command given (see zembrolt-cli --help)");
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage;
+        out.put(kUsage);
         return 0;
     }
     if (command == "--version") {
-        std::cout << "zembrolt-cli " << core::settings::kVersion << '\n';
+        out.put("zembrolt-cli " + std::string(core::settings::kVersion) + '\n');
         return 0;
     }
-    if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest);
-    if (command == "conv") return cli::runConv(rest, STDIN_FILENO, STDOUT_FILENO);
+    if (command == "web" || command == "forum" || command == "chat") return runSnippet(command, rest, out);
+    if (command == "conv") return cli::runConv(rest, cli::kStandardInput, cli::kStandardOutput);
     throw UsageError("unknown command: " + cli::printable(command));
+}
+
+void fail(const std::string& message) { cli::writeStandardError("zembrolt-cli: " + message + '\n'); }
+
+constexpr const char* kOutOfMemory = "out of memory";
+
+// Memory that runs out where no exception may pass (a destructor, a function
+// declared not to throw) ends the program through std::terminate: still one
+// line and status 2 rather than an abort.
+[[noreturn]] void onTerminate() {
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            fail(kOutOfMemory);
+            std::_Exit(cli::kUsageExit);
+        } catch (...) {
+        }
+    }
+    std::abort();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(onTerminate);
     cli::prepareInput();
-    // The program-wide values exist before any command can use them.
-    core::programValues();
-    // One command, one result, then the program ends.
-    textconv::ByteStorage::setResults(textconv::ByteStorage::Results::OncePerRun);
-    std::ios::sync_with_stdio(false);
+    cli::prepareOutput();
     try {
-        const int status = run(std::vector<std::string>(argv + 1, argv + argc));
-        // A result that did not reach its reader is no success.
-        if (!std::cout.flush()) throw UsageError("cannot write standard output");
+        // The program-wide values exist before any command can use them.
+        core::programValues();
+        // One command, one result, then the program ends.
+        textconv::ByteStorage::setResults(textconv::ByteStorage::Results::OncePerRun);
+        cli::BlockOutput out;
+        const int status = run(std::vector<std::string>(argv + 1, argv + argc), out);
+        out.flush();
         return status;
     } catch (const UsageError& e) {
-        std::cout.flush();
-        std::cerr << "zembrolt-cli: " << e.what() << '\n';
-        return cli::kUsageExit;
+        fail(e.what());
+    } catch (const std::bad_alloc&) {
+        fail(kOutOfMemory);
+    } catch (const cli::OutputClosed&) {
+        // The reader has what it wanted.
+        return 0;
     }
+    return cli::kUsageExit;
 }

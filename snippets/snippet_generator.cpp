@@ -63,7 +63,7 @@ Text forumTemplate(const AddressForm& form) {
                         form.address(form.onlinePath, "旺旺号码", "1") + "[/img][/url]");
 }
 
-bool passesUnescaped(unsigned char c) {
+constexpr bool passesUnescaped(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_';
 }
@@ -91,8 +91,16 @@ const SnippetGenerator::Templates& SnippetGenerator::templates() {
     return *templates_;
 }
 
+const textconv::KeptBytes& accountKeptBytes() {
+    static constexpr textconv::KeptBytes kept = textconv::keptBytes(passesUnescaped);
+    return kept;
+}
+
 Text SnippetGenerator::encodeAccount(const Text& account) const {
-    return Text(textconv::percentEscape(textconv::utf8FromText(account), passesUnescaped));
+    const std::string utf8 = textconv::utf8FromText(account);
+    std::string out(utf8.size() * 3 + 1, '\0');
+    out.resize(textconv::percentEscape(utf8, accountKeptBytes(), out.data()));
+    return Text(out);
 }
 
 Text SnippetGenerator::MakeWebCode(const Text& account, const Text& hoverText, bool firstStyle) {

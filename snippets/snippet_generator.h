@@ -11,6 +11,7 @@
 #pragma once
 
 #include "snippets/service_profile.h"
+#include "textconv/percent_escape.h"
 #include "textconv/text.h"
 
 #include <optional>
@@ -56,6 +57,10 @@ private:
     std::string chatAfterAccount_;
     std::optional<Templates> templates_;
 };
+
+// The bytes of an account's UTF-8 that stand as they are in a "uid" value;
+// every other byte is percent-escaped.
+const textconv::KeptBytes& accountKeptBytes();
 
 // Escapes & < > " for an HTML attribute value; other bytes pass unchanged.
 textconv::Text escapeHtmlAttribute(const textconv::Text& text);

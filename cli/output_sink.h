@@ -1,0 +1,89 @@
+// Writing what the command line prints: standard output and files, and the
+// progress line on standard error.
+//
+// This interface is the same on every system; output_sink_posix.cpp
+// implements it with write(2) and isatty(3), SIGPIPE ignored so that a closed
+// pipe is an error of write(2) that ends the program quietly.
+#pragma once
+
+#include "snippets/prepared_snippet.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The reader of standard output went away, as `head` does once it has its
+// lines: the program stops writing and ends quietly, with status 0.
+struct OutputClosed {};
+
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+
+// Sets up writing; called once, at start.
+void prepareOutput();
+
+// Writes all of `bytes` to descriptor `fd`: a UsageError "cannot write WHAT"
+// when that fails, OutputClosed when the reader of a pipe has gone.
+void writeAll(int fd, std::string_view bytes, const std::string& what);
+
+// A file the program writes, created or emptied when it is made, so that a
+// file that cannot be written stops a command before it prints anything.
+// Errors are UsageErrors naming it.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    void write(std::string_view bytes);
+    // Closes the file; a failure to is a failure to write it.
+    void close();
+
+private:
+    int fd_;
+    std::string shown_;
+};
+
+// Whether standard error is a terminal, where a progress line may stand.
+bool standardErrorIsTerminal();
+// Writes to standard error as it is; a failure is ignored.
+void writeStandardError(std::string_view bytes);
+
+// Standard output written in blocks of a fixed size, whatever is put into it.
+class BlockOutput : public snippets::SnippetSink {
+public:
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+    BlockOutput() : block_(new char[kBlock]) {}
+    ~BlockOutput() override = default;
+    BlockOutput(const BlockOutput&) = delete;
+    BlockOutput& operator=(const BlockOutput&) = delete;
+
+    // Room for n bytes (n <= kBlock), written out first if need be.
+    char* room(std::size_t n) override {
+        if (kBlock - used_ < n) flush();
+        return block_.get() + used_;
+    }
+    void commit(std::size_t n) override { used_ += n; }
+    void put(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t n = std::min(bytes.size(), kBlock);
+            std::copy_n(bytes.data(), n, room(n));
+            commit(n);
+            bytes.remove_prefix(n);
+        }
+    }
+    void flush() {
+        writeAll(kStandardOutput, std::string_view(block_.get(), used_), "standard output");
+        used_ = 0;
+    }
+
+private:
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+};
+
+} // namespace cli
