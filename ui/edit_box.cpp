@@ -1,5 +1,6 @@
 #include "ui/edit_box.h"
 
+#include "ui/byte_positions.h"
 #include "ui/code_box.h"
 #include "desktop/text_bridge.h"
 
@@ -8,29 +9,10 @@
 #include <QTextCursor>
 
 namespace ui {
-namespace {
-
-// Bytes the character starting at s[i] takes in code page 936, and its units.
-std::pair<int, int> characterAt(const QString& s, qsizetype i) {
-    const QChar c = s.at(i);
-    if (c.unicode() < 0x80) return {1, 1};
-    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-        return {1, 2}; // outside code page 936: one "?"
-    return {static_cast<int>(desktop::fromQString(QString(c)).size()), 1};
-}
-
-} // namespace
 
 qsizetype positionForByte(const QString& s, std::int64_t bytes) {
-    qsizetype i = 0;
-    std::int64_t consumed = 0;
-    while (i < s.size()) {
-        const auto [length, units] = characterAt(s, i);
-        if (consumed + length > bytes) break;
-        consumed += length;
-        i += units;
-    }
-    return i;
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+    return static_cast<qsizetype>(unitIndexForByte(units, bytes));
 }
 
 EditBox::EditBox(QLineEdit* line) : line_(line) {}

@@ -15,8 +15,7 @@ namespace ui {
 
 class CodeBox;
 
-// Index in `s` of the character boundary at or before byte `bytes` of the
-// string's code page 936 form; a position past the end gives the end.
+// unitIndexForByte (ui/byte_positions.h) on the toolkit's string.
 qsizetype positionForByte(const QString& s, std::int64_t bytes);
 
 class EditBox {
