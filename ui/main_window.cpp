@@ -30,12 +30,13 @@ namespace {
 
 using Badges = std::vector<std::vector<PictureFrame>>;
 
-// The badge pictures, in the order the window creates its picture boxes
-// (bottom row of the table first).
-Badges decodeBadges(const QString& root) {
+// The badge pictures for the screen's device pixel ratio, in the order the
+// window creates its picture boxes (bottom row of the table first).
+Badges decodeBadges(const QString& root, double ratio) {
     Badges badges;
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
-        if (row->kind == ControlKind::PicBox) badges.push_back(decodePicture(root + desktop::qs(row->text).mid(1)));
+        if (row->kind == ControlKind::PicBox)
+            badges.push_back(decodePicture(root + desktop::qs(picturePathFor(row->text, ratio)).mid(1)));
     return badges;
 }
 
@@ -71,14 +72,16 @@ bool MainWindow::Load() {
 
     // The badges are decoded on a helper thread while the captions load their
     // fonts here; the first frame needs both.
-    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_, ratio);
     setWindowTitle(desktop::qs(kWindowTitle));
     setAccessibleName(windowTitle());
     // Fixed frame with system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
     }
