@@ -6,15 +6,21 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 
 namespace app {
 namespace {
 
-// A value from the file, or the file's name, as it may appear in the warning.
+// A value from the file as it may appear in the warning: a short piece of it.
 std::string printable(const QString& text) { return core::quoted(text.toStdString()); }
-std::string printablePath(const QString& path) { return core::quoted(QFile::encodeName(path).toStdString()); }
+// The file's name, whole, so that the user can find the file: escaped where
+// it is not UTF-8, never cut.
+std::string printablePath(const QString& path) {
+    return core::quoted(QFile::encodeName(path).toStdString(), std::numeric_limits<std::size_t>::max());
+}
 
 // The value under `key`, if the key is there. A value with commas reads as a
 // list; it stands joined again, as the user wrote it.
