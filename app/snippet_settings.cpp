@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 

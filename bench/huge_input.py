@@ -1,7 +1,9 @@
 """Huge input in the real window, timed: run by bench/huge-input inside its X
 session. Each case pastes a long Chinese account (or hover text) into its box,
 makes web and forum code, copies each, and prints how long the window took
-and whether the copy equals zembrolt-cli's snippet for the same input."""
+and whether the copy equals zembrolt-cli's snippet for the same input. With
+--baseline, another build of the window runs each case right after this one,
+so that both are measured on the same machine at the same time."""
 
 import argparse
 import os
@@ -41,7 +43,7 @@ class Case:
 
     def report(self, what, seconds, note=""):
         figure = f"{seconds:7.2f} s" if seconds is not None else f"> {self.args.timeout:.0f} s"
-        line = f"{self.label:<20} {what:<20} {figure}  {note}".rstrip()
+        line = f"{self.label:<30} {what:<20} {figure}  {note}".rstrip()
         print(line, flush=True)
         if seconds is None:
             raise GaveUp(line)
@@ -105,9 +107,9 @@ def generate_and_copy(case, program, button, what, expected):
     program.key("Tab")
 
 
-def run_case(args, work, label, box, text):
+def run_case(args, work, label, box, text, binary):
     case = Case(args, work, label)
-    program = Program(args.program, os.path.join(work, "program.log"))
+    program = Program(binary, os.path.join(work, "program.log"))
     program.start()
     try:
         # The first paste also loads the glyphs of its characters; the second
@@ -121,7 +123,7 @@ def run_case(args, work, label, box, text):
         if box == ACCOUNT:
             forum = xdrive.cli_snippet(args.cli, "forum", work, account)
             generate_and_copy(case, program, FORUM, "forum code", forum)
-        print(f"{label:<20} {'resident memory':<20} {program.resident_kib() / 1024:7.1f} MiB", flush=True)
+        print(f"{label:<30} {'resident memory':<20} {program.resident_kib() / 1024:7.1f} MiB", flush=True)
     except GaveUp:
         case.failed = True
     finally:
@@ -136,12 +138,17 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--timeout", type=float, default=120)
     parser.add_argument("--sizes", default="100,1024", help="account sizes in KiB of UTF-8")
+    parser.add_argument("--baseline", help="another build of the window, run after this one in each case")
     args = parser.parse_args()
 
+    builds = [("", args.program)] + ([(" (baseline)", args.baseline)] if args.baseline else [])
+    cases = [(f"account {kib} KiB", ACCOUNT, chinese_text(kib * 1024, kib))
+             for kib in (int(s) for s in args.sizes.split(","))]
+    cases.append(("hover text 1024 KiB", HOVER, chinese_text(1024 * 1024, 7)))
     ok = True
-    for kib in (int(s) for s in args.sizes.split(",")):
-        ok &= run_case(args, args.work, f"account {kib} KiB", ACCOUNT, chinese_text(kib * 1024, kib))
-    ok &= run_case(args, args.work, "hover text 1024 KiB", HOVER, chinese_text(1024 * 1024, 7))
+    for label, box, text in cases:
+        for suffix, binary in builds:
+            ok &= run_case(args, args.work, label + suffix, box, text, binary)
     return 0 if ok else 1
 
 

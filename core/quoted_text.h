@@ -15,7 +15,8 @@ inline constexpr std::size_t kQuotedCharacters = 48;
 
 // `input` as it may appear in a message line: control characters and bytes
 // that are not well-formed UTF-8 written as \xNN (one character each), cut to
-// `limit` characters with an ellipsis in the middle.
+// `limit` characters with an ellipsis in the middle (the largest size_t never
+// cuts: for a file's name, which the user needs whole to find the file).
 std::string quoted(std::string_view input, std::size_t limit = kQuotedCharacters);
 
 } // namespace core

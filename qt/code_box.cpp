@@ -4,7 +4,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace qtui {
 
@@ -19,7 +21,36 @@ bool hasLongUnbrokenRun(QStringView text, qsizetype limit) {
     return false;
 }
 
+namespace {
+
+// The box's document layout: every paragraph a change touches keeps its
+// glyphs from its first layout on when it is long, and lets them go when it
+// is short again.
+class CodeBoxLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int removed, int added) override {
+        for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
+             block = block.next())
+            block.layout()->setCacheEnabled(block.length() > kLongestUncachedParagraph);
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+};
+
+} // namespace
+
 CodeBox::CodeBox(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new CodeBoxLayout(text));
+    setDocument(text);
+    // Snippets are code: no ligatures or kerning to work out, so the toolkit
+    // may map characters to glyphs directly, several times faster on a long
+    // snippet. Scripts that need shaping are shaped all the same.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

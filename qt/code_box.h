@@ -6,6 +6,13 @@
 // characters froze the window for minutes). Text holding such a run wraps
 // anywhere instead, which the toolkit lays out in linear time; ordinary
 // snippets keep their word-boundary wrapping.
+//
+// Any question about a position in a paragraph (where the caret stands, where
+// a selection ends) makes the toolkit work out the whole paragraph again
+// unless its layout keeps its glyphs, and each paint lets them go: for a
+// snippet of megabytes every blink of the caret took half a second of work,
+// and showing and copying it several seconds. Long paragraphs keep their
+// glyphs for as long as they are in the box, at about 30 bytes a character.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -17,6 +24,9 @@ namespace qtui {
 // make the box wrap anywhere. A snippet's address for an account of 100
 // Chinese characters is such a run of about 1000.
 inline constexpr qsizetype kLongestWordWrappedRun = 1000;
+
+// Paragraphs longer than this many characters keep their glyphs as above.
+inline constexpr int kLongestUncachedParagraph = 100000;
 
 // True when `text` has a run of more than `limit` characters in which the
 // Unicode line-breaking rules allow no break.

@@ -14,6 +14,12 @@ constexpr qsizetype kSmallEdit = 1000;
 LineBox::LineBox(const QString& text, QWidget* parent) : QLineEdit(text, parent), previous_(text) {
     // No limit on the text length.
     setMaxLength(std::numeric_limits<int>::max());
+    // Accounts and hover texts need no ligatures or kerning: the toolkit maps
+    // characters to glyphs directly, several times faster on a long paste.
+    // Scripts that need shaping are shaped all the same.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     // Changes made through setText clear the history themselves.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
         if (!isUndoAvailable() && !isRedoAvailable()) {

@@ -35,13 +35,13 @@ namespace names = ui::names;
 
 using Badges = std::vector<std::vector<PictureFrame>>;
 
-// The badge pictures, in the order the window creates its picture boxes
-// (bottom row of the table first).
-Badges decodeBadges(const QString& root) {
+// The badge pictures for the screen's device pixel ratio, in the order the
+// window creates its picture boxes (bottom row of the table first).
+Badges decodeBadges(const QString& root, double ratio) {
     Badges badges;
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
         if (row->kind == ControlKind::PicBox)
-            badges.push_back(decodePicture(root + QStringLiteral("/assets/") + qs(row->text)));
+            badges.push_back(decodePicture(root + QStringLiteral("/assets/") + qs(ui::picturePathFor(row->text, ratio))));
     return badges;
 }
 
@@ -77,14 +77,16 @@ bool MainWindow::Load() {
 
     // The badges are decoded on a helper thread while the captions load their
     // fonts here; the first frame needs both.
-    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_, ratio);
     setWindowTitle(qs(ui::kWindowTitle));
     setAccessibleName(windowTitle());
     // Fixed frame with system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ui::kClientWidth, ui::kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         const QRect area = screen->geometry();
         const ui::Origin origin = ui::centredOrigin(area.x(), area.y(), area.width(), area.height());
         move(origin.x, origin.y);

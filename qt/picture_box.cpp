@@ -18,6 +18,8 @@ std::vector<PictureFrame> decodePicture(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return frames;
     const QByteArray data = file.readAll();
     const auto stored = ui::gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    // A picture drawn at twice the size shows at the size of the plain one.
+    const qreal ratio = path.contains(QLatin1String("@2x.")) ? 2.0 : 1.0;
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer);
@@ -29,6 +31,7 @@ std::vector<PictureFrame> decodePicture(const QString& path) {
         QImage composed(frame.size(), QImage::Format_RGB32);
         composed.fill(Qt::white);
         QPainter(&composed).drawImage(0, 0, frame);
+        composed.setDevicePixelRatio(ratio);
         const std::size_t index = frames.size();
         const int delay = stored && index < stored->size() ? (*stored)[index] * 10 : reader.nextImageDelay();
         frames.push_back({composed, delay > 0 ? delay : kZeroDelayMs});

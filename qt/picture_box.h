@@ -35,7 +35,10 @@ public:
     int currentFrame() const { return current_; }
     int frameDelayMs(int frame) const { return frames_.at(static_cast<std::size_t>(frame)).delayMs; }
     bool isAnimating() const { return timer_.isActive(); }
-    QSize imageSize() const { return frames_.empty() ? QSize() : frames_.front().image.size(); }
+    // In logical pixels: a picture drawn at twice the size counts half.
+    QSize imageSize() const {
+        return frames_.empty() ? QSize() : frames_.front().image.deviceIndependentSize().toSize();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -192,14 +193,24 @@ const BadgeCase kBadges[] = {
 
 void PrintTo(const BadgeCase& c, std::ostream* os) { *os << c.file; }
 
-class BadgeTest : public testing::TestWithParam<BadgeCase> {};
+// Each badge is drawn at its own size and at twice that size, for screens of a
+// device pixel ratio of 2: the same frames, delays and loop, twice the pixels.
+class BadgeTest : public testing::TestWithParam<std::tuple<BadgeCase, int>> {
+protected:
+    const BadgeCase& badge() const { return std::get<0>(GetParam()); }
+    int scale() const { return std::get<1>(GetParam()); }
+    std::string file() const {
+        const std::string name = badge().file;
+        return scale() == 1 ? name : name.substr(0, name.size() - 4) + "@2x.gif";
+    }
+};
 
 TEST_P(BadgeTest, HasTheSizeFramesDelaysAndLoopOfItsBox) {
-    const BadgeCase& c = GetParam();
-    const Gif gif = parseGif(asset(c.file));
+    const BadgeCase& c = badge();
+    const Gif gif = parseGif(asset(file()));
     EXPECT_EQ(gif.signature, "GIF89a");
-    EXPECT_EQ(gif.width, c.width);
-    EXPECT_EQ(gif.height, c.height);
+    EXPECT_EQ(gif.width, c.width * scale());
+    EXPECT_EQ(gif.height, c.height * scale());
     std::vector<int> delays;
     for (const GifFrame& f : gif.frames) {
         EXPECT_TRUE(f.hasControl) << "every frame carries its delay and transparency";
@@ -214,7 +225,7 @@ TEST_P(BadgeTest, HasTheSizeFramesDelaysAndLoopOfItsBox) {
 }
 
 TEST_P(BadgeTest, EveryFrameIsWholeAndItsTransparentColourIsWhite) {
-    const Gif gif = parseGif(asset(GetParam().file));
+    const Gif gif = parseGif(asset(file()));
     ASSERT_FALSE(gif.frames.empty());
     const int transparentIndex = gif.frames[0].transparentIndex;
     ASSERT_LT(transparentIndex, static_cast<int>(gif.colours.size())) << "needs a global colour table";
@@ -232,7 +243,35 @@ TEST_P(BadgeTest, EveryFrameIsWholeAndItsTransparentColourIsWhite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, BadgeTest, testing::ValuesIn(kBadges),
+INSTANTIATE_TEST_SUITE_P(Pictures, BadgeTest, testing::Combine(testing::ValuesIn(kBadges), testing::Values(1, 2)),
+                         [](const testing::TestParamInfo<BadgeTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(std::get<1>(info.param)) + "x";
+                         });
+
+// Drawn anew, not doubled: a 2x picture that is the small one with every
+// pixel made four would look as blurred as the toolkit's own scaling.
+class LargeBadgeTest : public testing::TestWithParam<BadgeCase> {};
+
+TEST_P(LargeBadgeTest, IsNotTheSmallOneDoubled) {
+    const std::string name = GetParam().file;
+    const Gif small = parseGif(asset(name));
+    const Gif large = parseGif(asset(name.substr(0, name.size() - 4) + "@2x.gif"));
+    ASSERT_EQ(small.frames.size(), large.frames.size());
+    for (size_t i = 0; i < small.frames.size(); ++i) {
+        const GifFrame& a = small.frames[i];
+        const GifFrame& b = large.frames[i];
+        ASSERT_EQ(b.width, 2 * a.width);
+        int differ = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                differ += b.pixels[static_cast<size_t>(y * b.width + x)] !=
+                          a.pixels[static_cast<size_t>(y / 2 * a.width + x / 2)];
+        EXPECT_GT(differ, b.width) << "frame " << i << " is a pixel double";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LargeBadgeTest, testing::ValuesIn(kBadges),
                          [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -434,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ThemeIconTest, testing::ValuesIn(kThemeSizes)
 TEST(ThemeIcon, ScalableIconDrawsWhatThePngsShow) {
     char pattern[] = "/tmp/zembrolt-svg-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
-    for (const int size : {48, 256}) {
+    // 32 and 64 are also what a 2x screen shows for 16 and 32.
+    for (const int size : {32, 48, 64, 256}) {
         SCOPED_TRACE(std::to_string(size) + " px");
         const std::string rendered = (dir / ("svg" + std::to_string(size) + ".png")).string();
         const auto render = testsupport::runProcess({"/usr/bin/rsvg-convert", "-w", std::to_string(size), "-h",
@@ -460,9 +500,11 @@ TEST(PicturesScript, RecreatesTheCommittedFilesByteForByte) {
     fs::copy_file(ZEMBROLT_PICTURES_SCRIPT, dir / "scripts" / "make-pictures");
     const auto r = testsupport::runProcess({"/usr/bin/env", "python3", (dir / "scripts" / "make-pictures").string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> names = {"badge-style1-online.gif", "badge-style1-offline.gif",
-                                      "badge-style2-online.gif", "badge-style2-offline.gif", "zembrolt.ico",
-                                      kScalableIconPath};
+    std::vector<std::string> names = {"badge-style1-online.gif",    "badge-style1-offline.gif",
+                                      "badge-style2-online.gif",    "badge-style2-offline.gif",
+                                      "badge-style1-online@2x.gif", "badge-style1-offline@2x.gif",
+                                      "badge-style2-online@2x.gif", "badge-style2-offline@2x.gif",
+                                      "zembrolt.ico",               kScalableIconPath};
     for (const int size : kThemeSizes) names.push_back(themeIconPath(size));
     for (const std::string& name : names) {
         EXPECT_TRUE(testsupport::slurp((dir / "assets" / name).string()) == asset(name))

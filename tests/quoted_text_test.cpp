@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -40,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "\\xC0\\xAF\\xED\\xA0\\x80"},
         // An escaped byte counts as one character, so a cut keeps it whole.
         QuoteCase{"escapes_count_as_one", std::string(10, '\x01'), 4, "\\x01\\x01…\\x01"},
-        QuoteCase{"four_byte_character_kept", "\xF0\x9F\x98\x80", 8, "\xF0\x9F\x98\x80"}),
+        QuoteCase{"four_byte_character_kept", "\xF0\x9F\x98\x80", 8, "\xF0\x9F\x98\x80"},
+        QuoteCase{"no_limit_never_cuts", std::string(300, 'p') + "\n", std::numeric_limits<std::size_t>::max(),
+                  std::string(300, 'p') + "\\x0A"}),
     testsupport::caseName);
 
 // Megabytes in, one short line out: the size of the input never shows.

@@ -139,7 +139,6 @@ TEST(EditSelection, MinusOneAndOtherNegativesFollowTheirRules) {
     EXPECT_EQ(s.count(), 5) << "a negative start other than -1 leaves the count";
     s.setCount(-2, length);
     EXPECT_EQ(s.count(), 0);
-    EXPECT_EQ(ui::unitForByte(kMixed, 4), 2u);
 }
 
 } // namespace

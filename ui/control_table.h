@@ -11,6 +11,7 @@
 #include "core/program_texts.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -71,6 +72,17 @@ inline constexpr std::array<ControlRow, 19> kControls{{
     {names::kStyle2Radio, ControlKind::RadioBox, "badge style 2", 7, 33, 72, 24, "风格二", 2, "风格二"},
     {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1, "风格一"},
 }};
+
+// A badge's picture for a screen of `devicePixelRatio`: from 1.5 on, the one
+// drawn at twice the size ("badge@2x.gif" beside "badge.gif"), shown at the
+// box's size in logical pixels.
+inline constexpr double kLargePicturesFromRatio = 1.5;
+inline std::string picturePathFor(std::string_view path, double devicePixelRatio) {
+    std::string chosen(path);
+    const auto dot = chosen.rfind('.');
+    if (devicePixelRatio >= kLargePicturesFromRatio && dot != std::string::npos) chosen.insert(dot, "@2x");
+    return chosen;
+}
 
 // Client area that holds every control whole: the copy button ends at 363.
 inline constexpr int kClientWidth = 363;

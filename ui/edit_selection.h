@@ -11,11 +11,6 @@
 
 namespace ui {
 
-// Index of the first UTF-16 unit of the character boundary at or before byte
-// `bytes` of the text's code page 936 form; a position past the end gives the
-// end.
-std::size_t unitForByte(std::u16string_view text, std::int64_t bytes);
-
 struct UnitRange {
     std::size_t from = 0, to = 0; // [from, to): the caret goes to `to`
 };

@@ -3,8 +3,11 @@
 #include "test_support.h"
 #include "ui/gif_delays.h"
 #include "qt/picture_box.h"
+#include "ui/control_table.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -91,6 +94,33 @@ TEST(PictureBox, BadgeDelaysComeFromTheImages) {
     EXPECT_EQ(box.frameDelayMs(0), 1000);
     EXPECT_EQ(box.frameDelayMs(3), 200);
     EXPECT_EQ(box.imageSize(), QSize(63, 19));
+}
+
+// From a device pixel ratio of 1.5 on the window takes the pictures drawn at
+// twice the size; they show at the size of the plain ones, four pixels to one.
+TEST(PictureBox, LargePicturesForHighDensityScreensShowAtTheBoxSize) {
+    struct Case {
+        double ratio;
+        const char* expected;
+    };
+    for (const Case c : {Case{1.0, ":/assets/badge-style2-online.gif"}, Case{1.25, ":/assets/badge-style2-online.gif"},
+                         Case{1.5, ":/assets/badge-style2-online@2x.gif"},
+                         Case{3.0, ":/assets/badge-style2-online@2x.gif"}})
+        EXPECT_EQ(ui::picturePathFor(":/assets/badge-style2-online.gif", c.ratio), c.expected) << c.ratio;
+
+    qtui::PictureBox box;
+    ASSERT_TRUE(box.load(":/assets/badge-style1-online@2x.gif"));
+    ASSERT_EQ(box.frameCount(), 4);
+    EXPECT_EQ(box.frameDelayMs(0), 1000);
+    EXPECT_EQ(box.imageSize(), QSize(63, 19));
+    box.resize(63, 19);
+    QPixmap shown(126, 38);
+    shown.setDevicePixelRatio(2);
+    box.render(&shown);
+    QImage large(":/assets/badge-style1-online@2x.gif");
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32).pixel(30, 20),
+              large.convertToFormat(QImage::Format_RGB32).pixel(30, 20))
+        << "drawn pixel for pixel, not scaled";
 }
 
 } // namespace
