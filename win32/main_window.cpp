@@ -200,11 +200,11 @@ bool MainWindow::createControls() {
         if (row.kind == ControlKind::RadioBox && row.name == ui::kInitiallyChecked)
             SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::PicBox) {
-            auto picture = std::make_unique<Picture>(assets_(instance_, row.text));
+            Badge badge{std::make_unique<Picture>(assets_(instance_, row.text)), nullptr};
             // A picture that cannot be read fails the window like a control
             // that cannot be created.
-            if (picture->empty()) return false;
-            pictures_.push_back(std::move(picture));
+            if (badge.plain->empty()) return false;
+            badges_.push_back(std::move(badge));
         }
     }
     // Row 1 on top: each control goes just below the one before it.
@@ -222,14 +222,25 @@ void MainWindow::applyDpi(UINT dpi) {
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_))
         font = CreateFontIndirectW(&metrics.lfMessageFont);
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const int scale = std::max(1, static_cast<int>(dpi_ / 96)); // pictures by whole factors only
-    std::size_t picture = 0;
+    // Pictures grow by whole factors only, so their edges stay sharp. Where
+    // the factor is even the ones drawn at twice the size stand in.
+    const int factor = std::max(1, static_cast<int>(dpi_ / 96));
+    const bool large = factor % 2 == 0;
+    std::size_t badge = 0;
     for (const Control& c : controls_) {
         const ui::ControlRow& row = *c.row;
         SetWindowPos(c.handle, nullptr, scaled(row.left, dpi_), scaled(row.top, dpi_), scaled(row.width, dpi_),
                      scaled(row.height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(c.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (row.kind == ControlKind::PicBox) showPicture(c.handle, pictures_[picture++].get(), scale);
+        if (row.kind == ControlKind::PicBox) {
+            Badge& b = badges_[badge++];
+            if (large && !b.large) {
+                const double ratio = static_cast<double>(dpi_) / 96;
+                b.large = std::make_unique<Picture>(assets_(instance_, ui::picturePathFor(row.text, ratio)));
+            }
+            const bool useLarge = large && !b.large->empty();
+            showPicture(c.handle, useLarge ? b.large.get() : b.plain.get(), useLarge ? factor / 2 : factor);
+        }
     }
     if (font_) DeleteObject(font_);
     font_ = font;

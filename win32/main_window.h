@@ -96,7 +96,11 @@ private:
     bool replacing_ = false; // the code box is being replaced: its focus changes raise no events
     std::vector<Control> controls_; // in the table's order
     std::map<std::string, ui::EditSelection, std::less<>> selections_;
-    std::vector<std::unique_ptr<Picture>> pictures_; // kept while their boxes show them
+    struct Badge {
+        std::unique_ptr<Picture> plain;
+        std::unique_ptr<Picture> large; // drawn at twice the size, read when a screen needs it
+    };
+    std::vector<Badge> badges_; // in the table's order, kept while their boxes show them
 };
 
 } // namespace winui
