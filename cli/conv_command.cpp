@@ -1,13 +1,12 @@
 #include "cli/conv_command.h"
 
 #include "cli/cli_error.h"
+#include "cli/conv_io.h"
 #include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,44 +31,6 @@ using textconv::Text;
 constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
 
 [[noreturn]] void tooLarge() { throw UsageError("the input is larger than 512 MiB"); }
-
-// A regular file on standard input is mapped, from where standard input
-// stands, and reaches the operation without a copy; nullopt for anything
-// else. With `spare` bytes of room after it (for an operation that grows its
-// operand in place), the mapping is private and writable, and anonymous
-// memory stands after the file: a write changes a copy of the page it falls
-// on, never the file.
-std::optional<ByteStorage> mapRegularFile(int fd, std::size_t spare) {
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const off_t at = lseek(fd, 0, SEEK_CUR);
-    if (at < 0 || at > st.st_size) return std::nullopt;
-    const auto size = static_cast<std::size_t>(st.st_size - at);
-    if (size > kMaxOperand) tooLarge();
-    if (size == 0 && spare == 0) return ByteStorage();
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto start = static_cast<off_t>(static_cast<std::size_t>(at) / page * page);
-    const auto skip = static_cast<std::size_t>(at - start);
-    const std::size_t length = skip + size + spare;
-    char* p;
-    // Every operation reads its whole operand (a text is searched for a zero
-    // byte first): the pages are mapped in one call rather than fault by fault.
-    if (spare == 0) {
-        p = static_cast<char*>(mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, start));
-        if (p == MAP_FAILED) return std::nullopt;
-    } else {
-        p = static_cast<char*>(mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        if (p == MAP_FAILED) return std::nullopt;
-        if (skip + size > 0 && mmap(p, skip + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, start) == MAP_FAILED) {
-            munmap(p, length);
-            return std::nullopt;
-        }
-    }
-    madvise(p, length, MADV_SEQUENTIAL);
-    std::shared_ptr<const void> mapping(p, [length](const void* q) { munmap(const_cast<void*>(q), length); });
-    if (spare > 0) return ByteStorage(std::move(mapping), p + skip, size, size + spare);
-    return ByteStorage(std::move(mapping), std::string_view(p + skip, size));
-}
 
 // Everything left on `fd`, read into memory of its own with `spare` bytes of
 // room after it for the operation to grow its operand into. A regular file is
@@ -157,7 +118,7 @@ private:
     ByteStorage readOperand(bool growsInPlace) {
         // An operand the operation grows in place gets room after it.
         const std::size_t spare = growsInPlace ? 16 : 0;
-        if (std::optional<ByteStorage> mapped = mapRegularFile(in_, spare)) return std::move(*mapped);
+        if (std::optional<ByteStorage> mapped = mapRegularFile(in_, spare, kMaxOperand)) return std::move(*mapped);
         return readAll(in_, spare);
     }
 
@@ -248,7 +209,7 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
     // Opened first, so that nothing is printed when it cannot be written.
     OutputFile file;
     if (argumentOutFile) {
-        file.fd = open(argumentOutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        file.fd = openForWriting(*argumentOutFile);
         if (file.fd < 0) throw UsageError("cannot write " + printable(*argumentOutFile));
     }
     CommandOperands operands(in, argument);

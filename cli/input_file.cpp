@@ -2,6 +2,7 @@
 
 #include "cli/cli_error.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace cli {
@@ -18,7 +19,9 @@ std::string readWhole(std::istream& in, const std::string& source) {
 }
 
 std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // The path is UTF-8; Windows opens it by its wide form, whatever the
+    // system's code page.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!in) throw UsageError("cannot read " + printable(path));
     return readWhole(in, printable(path));
 }

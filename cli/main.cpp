@@ -6,6 +6,7 @@
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
 #include "cli/input_file.h"
+#include "cli/process_setup.h"
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
@@ -188,8 +189,9 @@ int main(int argc, char** argv) {
     // One command, one result, then the program ends.
     textconv::ByteStorage::setResults(textconv::ByteStorage::Results::OncePerRun);
     std::ios::sync_with_stdio(false);
+    cli::setUpStandardStreams();
     try {
-        const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+        const int status = run(cli::commandLineArguments(argc, argv));
         // A result that did not reach its reader is no success.
         if (!std::cout.flush()) throw UsageError("cannot write standard output");
         return status;
