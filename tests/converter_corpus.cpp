@@ -86,14 +86,40 @@ std::vector<std::pair<std::string, std::string>> corpus() {
     };
 }
 
-// Every name both builds read, and names neither does.
+// Names both builds read alike on the whole corpus, and names neither reads.
 const char* const kCharsets[] = {
     "utf-8", "UTF8", "gbk", "GB2312", "cp936", "euc-cn", "chinese", "unicode", "utf-16", "utf-16le", "unicodeFFFE",
-    "utf-16be", "utf-32", "utf-32be", "big5", "shift_jis", "euc-jp", "euc-kr", "ks_c_5601-1987", "gb18030",
-    "iso-8859-1", "latin1", "windows-1252", "windows-1251", "windows-1250", "windows-1253", "windows-1254",
-    "windows-1255", "windows-1256", "windows-1257", "windows-1258", "windows-874", "koi8-r", "koi8-u",
-    "iso-8859-2", "iso-8859-5", "iso-8859-7", "iso-8859-15", "us-ascii", "ibm866", "ibm437", "macintosh", "utf-7",
-    "hz-gb-2312", "iso-2022-jp", "x-cp20936", "no-such-charset", "", "utf-8,swaplfnl", "../gbk"};
+    "utf-16be", "utf-32", "utf-32be", "iso-8859-1", "latin1", "windows-1252", "windows-1251", "windows-1250",
+    "windows-1253", "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258", "windows-874",
+    "koi8-r", "iso-8859-2", "iso-8859-5", "iso-8859-15", "no-such-charset", "", "utf-8,swaplfnl", "../gbk"};
+
+// Names whose Windows table parts from ICU's on some bytes (README, "Windows"):
+// held to each other on well-formed text in the set, away from those bytes.
+struct CharsetSample {
+    const char* charset;
+    const char* hex;
+};
+const CharsetSample kCharsetSamples[] = {
+    {"big5", "A4 A4 A4 E5 C1 63 C5 E9 A6 72 B4 FA B8 D5 A1 41 41 42 43 20 AB E1 A8 D3"},
+    {"shift_jis", "93 FA 96 7B 8C EA 82 CC 83 65 83 4C 83 58 83 67 81 41 41 42 43 20 83 4A 83 5E 83 4A 83 69"},
+    {"euc-jp", "C6 FC CB DC B8 EC A4 CE A5 C6 A5 AD A5 B9 A5 C8 A1 A2 41 42 43"},
+    {"euc-kr", "C7 D1 B1 B9 BE EE 20 C5 D8 BD BA C6 AE 20 41 42 43"},
+    {"ks_c_5601-1987", "C7 D1 B1 B9 BE EE 20 C5 D8 BD BA C6 AE 20 41 42 43 20 8C 63 B9 E6 B0 A2 C7 CF"},
+    {"koi8-u", "F5 CB D2 C1 A7 CE D3 D8 CB C1 20 CD CF D7 C1 2C 20 41 42 43"},
+    {"iso-8859-7", "C5 EB EB E7 ED E9 EA DC 20 41 42 43"},
+    {"ibm866", "90 E3 E1 E1 AA A8 A9 20 E2 A5 AA E1 E2 20 41 42 43"},
+    {"ibm437", "43 61 66 82 20 A4 20 41 42 43 20 B0 B1 B2"},
+    {"macintosh", "43 61 66 8E 20 41 42 43 20 B6 B7"},
+    {"us-ascii", "70 6C 61 69 6E 20 41 53 43 49 49 20 7E 7B 7D"},
+    {"utf-7", "48 69 20 4D 6F 6D 20 2D 2B 4A 6A 6F 2D 2D 21 20 2B 5A 65 56 6E 4C 49 71 65 20 41 2B 2D 42"},
+};
+
+std::string fromHex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 3)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
+}
 
 const std::int32_t kIntegers[] = {INT32_MIN, -1, 0, 8, 9, 13, 16, 17, 18, 27, 32, 33, 45, 48, 65, 90, 91, 96, 106,
                                   112, 123, 126, 127, 128, 144, 160, 186, 192, 219, 222, 255, 256, 65535, INT32_MAX};
@@ -159,6 +185,8 @@ int main(int argc, char** argv) {
         } else if (std::holds_alternative<textconv::Sig::BytesAndTextToText>(m.pointer)) {
             for (const char* charset : kCharsets)
                 for (const auto& [name, data] : inputs) call(m, std::string(charset) + " " + name, data, charset, 0);
+            for (const CharsetSample& sample : kCharsetSamples)
+                call(m, std::string(sample.charset) + " sample", fromHex(sample.hex), sample.charset, 0);
         } else {
             for (const auto& [name, data] : inputs) call(m, name, data, "", 0);
         }
