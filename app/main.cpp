@@ -7,8 +7,8 @@
 #include "app/snippet_settings.h"
 #include "core/program_values.h"
 #include "core/settings.h"
-#include "desktop/font_family.h"
-#include "desktop/qt_desktop_services.h"
+#include "qt/font_family.h"
+#include "qt/qt_desktop_services.h"
 #include "textconv/utf8_text.h"
 
 #include <QApplication>
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     // configuration and font lists, the largest single cost of start-up. A
     // second thread reads them while the toolkit connects to the display, and
     // the window is built once they are there. It also finds the installed
-    // family the toolkit's default font name stands for (desktop/font_family.h).
+    // family the toolkit's default font name stands for (qt/font_family.h).
     QString defaultFamily;
     std::thread fonts([&defaultFamily] {
         FcInit();
-        defaultFamily = desktop::matchedFontFamily(QString::fromLatin1(desktop::kToolkitDefaultFamily));
+        defaultFamily = qtui::matchedFontFamily(QString::fromLatin1(qtui::kToolkitDefaultFamily));
     });
     // Snippets of megabytes come and go. Allocations from this size on are
     // mapped and unmapped by themselves, so their memory goes back to the
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         if (defaultHandler) defaultHandler(type, QMessageLogContext(), message);
 
     fonts.join();
-    desktop::nameApplicationFontFamily(defaultFamily);
+    qtui::nameApplicationFontFamily(defaultFamily);
     // The toolkit's list of the installed fonts is built on a helper thread
     // while the settings are read and the window's controls are created; the
     // first caption waits for it.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     values.generator.setProfile(
         app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
 
-    desktop::QtDesktopServices services;
+    qtui::QtDesktopServices services;
     const std::unique_ptr<app::RunningProgram> program =
         app::startProgram(values, services, textconv::textFromUtf8(core::settings::kClosingPage));
     if (!program) {

@@ -1,7 +1,7 @@
 #include "app/running_program.h"
 
-#include "desktop/clipboard_handover.h"
-#include "desktop/qt_message_pump.h"
+#include "qt/clipboard_handover.h"
+#include "qt/qt_message_pump.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -10,12 +10,12 @@
 
 namespace app {
 
-RunningProgram::RunningProgram(core::ProgramValues& values, desktop::DesktopServices& desktop,
+RunningProgram::RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
                                textconv::Text closingPage)
-    : window_(new ui::MainWindow()), actions_(*window_, values.generator, desktop, std::move(closingPage)) {
+    : window_(new qtui::MainWindow()), actions_(*window_, values.generator, desktop, std::move(closingPage)) {
     window_->setEvents(actions_.events());
     // Long conversions let the window handle its events while they run.
-    desktop::installQtMessagePump();
+    qtui::installQtMessagePump();
     // The end of the desktop session asks the window like a close request;
     // a verdict of false refuses it.
     sessionEnd_ = QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
@@ -36,11 +36,11 @@ RunningProgram::~RunningProgram() {
 int RunningProgram::exec() {
     const int status = QApplication::exec();
     // The snippet just copied stays pasteable after the program ends.
-    desktop::keepClipboardAfterExit();
+    qtui::keepClipboardAfterExit();
     return status;
 }
 
-std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, desktop::DesktopServices& desktop,
+std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
                                              textconv::Text closingPage) {
     auto program = std::make_unique<RunningProgram>(values, desktop, std::move(closingPage));
     if (!program->window()->Load()) return nullptr;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/program_values.h"
-#include "desktop/desktop_services.h"
+#include "ui/desktop_services.h"
 #include "textconv/text.h"
-#include "ui/main_window.h"
+#include "qt/main_window.h"
 #include "ui/window_actions.h"
 
 #include <QMetaObject>
@@ -20,13 +20,13 @@ namespace app {
 
 class RunningProgram {
 public:
-    RunningProgram(core::ProgramValues& values, desktop::DesktopServices& desktop, textconv::Text closingPage);
+    RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop, textconv::Text closingPage);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     // The window, until it has closed (it goes when it closes).
-    ui::MainWindow* window() const { return window_; }
+    qtui::MainWindow* window() const { return window_; }
     ui::WindowActions& actions() { return actions_; }
 
     // Runs the message loop until the program ends, then leaves the copied
@@ -34,14 +34,14 @@ public:
     int exec();
 
 private:
-    QPointer<ui::MainWindow> window_;
+    QPointer<qtui::MainWindow> window_;
     ui::WindowActions actions_;
     QMetaObject::Connection sessionEnd_;
 };
 
 // Builds the running program and shows its window; nullptr (and no window)
 // when the window cannot be loaded. Needs the application object.
-std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, desktop::DesktopServices& desktop,
+std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
                                              textconv::Text closingPage);
 
 } // namespace app

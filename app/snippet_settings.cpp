@@ -1,38 +1,23 @@
 #include "app/snippet_settings.h"
 
+#include "core/service_settings.h"
+
 #include <QSettings>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace app {
 namespace {
 
-// Text from the file as it may appear in the warning: control characters are
-// written as \xNN, so the warning stays one line.
-std::string printable(const QString& text) {
-    std::string out;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c.unicode());
-            out += buf;
-        } else {
-            out += QString(c).toStdString();
-        }
-    }
-    return out;
-}
-
 // The value under `key`, if the key is there. A value with commas reads as a
 // list; it stands joined again, as the user wrote it.
-std::optional<QString> valueOf(const QSettings& settings, const QString& key) {
+std::optional<std::string> valueOf(const QSettings& settings, const QString& key) {
     if (!settings.contains(key)) return std::nullopt;
     const QVariant value = settings.value(key);
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(',')).toStdString();
+    return value.toString().toStdString();
 }
 
 } // namespace
@@ -46,33 +31,14 @@ QString userSettingsPath() {
 
 snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults,
                                              std::ostream& warnings) {
-    const std::string defaultsNamed = "the snippets name the defaults (service " +
-                                      std::string(snippets::nameOf(defaults.service)) + ", site " +
-                                      std::string(snippets::nameOf(defaults.site)) + ")";
+    core::ServiceSettings read;
     QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        warnings << "zembrolt: cannot read the settings file " << printable(path) << "; " << defaultsNamed
-                 << '\n';
-        return defaults;
+    read.readable = settings.status() == QSettings::NoError;
+    if (read.readable) {
+        read.service = valueOf(settings, QStringLiteral("snippets/service"));
+        read.site = valueOf(settings, QStringLiteral("snippets/site"));
     }
-
-    snippets::ServiceProfile profile = defaults;
-    std::string unknown;
-    const auto pick = [&](const char* key, const auto& names, auto& field) {
-        const auto value = valueOf(settings, QStringLiteral("snippets/") + QLatin1String(key));
-        if (!value) return;
-        if (const auto named = snippets::valueNamed(names, value->toStdString())) {
-            field = *named;
-            return;
-        }
-        unknown += std::string(unknown.empty() ? "" : ", ") + key + "=" + printable(*value) + " (choose " +
-                   snippets::choices(names) + ")";
-    };
-    pick("service", snippets::kStatusServiceNames, profile.service);
-    pick("site", snippets::kStatusSiteNames, profile.site);
-    if (unknown.empty()) return profile;
-    warnings << "zembrolt: " << printable(path) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
-    return defaults;
+    return core::profileFromSettings(read, path.toStdString(), defaults, warnings);
 }
 
 } // namespace app

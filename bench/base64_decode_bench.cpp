@@ -5,7 +5,7 @@
 //
 // Runs on the offscreen platform unless a display is given, e.g.
 //   xvfb-run build/bench/zembrolt_bench
-#include "desktop/qt_message_pump.h"
+#include "qt/qt_message_pump.h"
 #include "textconv/message_pump.h"
 #include "textconv/text_converter.h"
 
@@ -65,13 +65,13 @@ void decode(benchmark::State& state, textconv::MessagePump pump, std::size_t siz
 }
 
 void BM_Decode64MiB_NoPump(benchmark::State& state) { decode(state, nullptr, 64u << 20); }
-// The Qt pump installed as the program installs it (desktop::installQtMessagePump).
+// The Qt pump installed as the program installs it (qtui::installQtMessagePump).
 void BM_Decode64MiB_QtPump(benchmark::State& state) {
-    decode(state, &desktop::pumpQtEvents, 64u << 20, desktop::kStepsPerClockCheck);
+    decode(state, &qtui::pumpQtEvents, 64u << 20, qtui::kStepsPerClockCheck);
 }
 void BM_Decode1MiB_NoPump(benchmark::State& state) { decode(state, nullptr, 1u << 20); }
 void BM_Decode1MiB_QtPump(benchmark::State& state) {
-    decode(state, &desktop::pumpQtEvents, 1u << 20, desktop::kStepsPerClockCheck);
+    decode(state, &qtui::pumpQtEvents, 1u << 20, qtui::kStepsPerClockCheck);
 }
 void BM_Decode1MiB_PumpEveryGroup(benchmark::State& state) { decode(state, &pumpEveryGroup, 1u << 20); }
 

@@ -1,6 +1,6 @@
 // The Qt message pump inside Base64Decode: events waiting when a decode
 // starts are handled during it, later ones at the next round.
-#include "desktop/qt_message_pump.h"
+#include "qt/qt_message_pump.h"
 #include "textconv/message_pump.h"
 #include "textconv/text_converter.h"
 
@@ -33,7 +33,7 @@ protected:
     static void pump(std::uint64_t step) {
         currentStep = step;
         if (onStep) onStep(step);
-        desktop::pumpQtEvents(step);
+        qtui::pumpQtEvents(step);
     }
 
     void SetUp() override {
@@ -74,17 +74,17 @@ TEST_F(QtPumpDuringDecode, LaterEventsWaitForTheIntervalAndTheNextClockCheck) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] { handledAt = currentStep; },
                                       Qt::QueuedConnection);
         // A slow stretch of decoding, longer than the interval.
-        if (step == 2) std::this_thread::sleep_for(desktop::kPumpInterval + std::chrono::milliseconds(2));
+        if (step == 2) std::this_thread::sleep_for(qtui::kPumpInterval + std::chrono::milliseconds(2));
     };
     TextConverter conv;
-    Text text = groups(4 * desktop::kStepsPerClockCheck);
+    Text text = groups(4 * qtui::kStepsPerClockCheck);
     conv.Base64Decode(text);
-    EXPECT_EQ(handledAt, desktop::kStepsPerClockCheck);
+    EXPECT_EQ(handledAt, qtui::kStepsPerClockCheck);
 }
 
 TEST(QtPumpInstalled, DecodeRunsAWaitingHandlerBeforeItReturns) {
     const auto previous = textconv::installMessagePump(nullptr);
-    desktop::installQtMessagePump();
+    qtui::installQtMessagePump();
     bool handled = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { handled = true; }, Qt::QueuedConnection);
     TextConverter conv;
@@ -92,7 +92,7 @@ TEST(QtPumpInstalled, DecodeRunsAWaitingHandlerBeforeItReturns) {
     EXPECT_EQ(conv.Base64Decode(text), textconv::Bytes({0x4D}));
     EXPECT_TRUE(handled);
     QCoreApplication::processEvents();
-    EXPECT_EQ(textconv::installMessagePump(previous), &desktop::pumpQtEvents);
+    EXPECT_EQ(textconv::installMessagePump(previous), &qtui::pumpQtEvents);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct ControlRow {
     ControlKind kind;
     std::string_view role; // accessible description
     int left, top, width, height;
-    std::string_view text; // initial text, or the picture's resource path for a PicBox
+    std::string_view text; // initial text, or the picture's file in assets/ for a PicBox
     int focus;
 };
 
@@ -33,6 +33,9 @@ inline constexpr std::string_view kAccountBox = "编辑框旺旺";
 inline constexpr std::string_view kStyle1Radio = "单选框1";
 inline constexpr std::string_view kStyle2Radio = "单选框2";
 } // namespace names
+
+// The radio button checked when the window opens.
+inline constexpr std::string_view kInitiallyChecked = names::kStyle1Radio;
 
 // Initial texts that double as input hints: focusing a box that still shows
 // its hint clears it.
@@ -49,13 +52,13 @@ inline constexpr std::array<ControlRow, 19> kControls{{
     {"标签6", ControlKind::Label, "caption of the hover text box", 190, 71, 58, 16, "图片提示：", 0},
     {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, kAccountHint, 3},
     {"标签5", ControlKind::Label, "caption of the account box", 7, 72, 58, 16, "淘宝旺旺：", 0},
-    {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, ":/assets/badge-style2-offline.gif", 0},
-    {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, ":/assets/badge-style2-online.gif", 0},
+    {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, "badge-style2-offline.gif", 0},
+    {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, "badge-style2-online.gif", 0},
     {"标签4", ControlKind::Label, "offline caption, style 2", 224, 34, 48, 16, "离线：", 0},
     {"标签3", ControlKind::Label, "online caption, style 2", 88, 36, 48, 16, "在线：", 0},
-    {"图片框2", ControlKind::PicBox, "style 1 offline badge", 272, 8, 63, 19, ":/assets/badge-style1-offline.gif", 0},
+    {"图片框2", ControlKind::PicBox, "style 1 offline badge", 272, 8, 63, 19, "badge-style1-offline.gif", 0},
     {"标签2", ControlKind::Label, "offline caption, style 1", 224, 11, 48, 16, "离线：", 0},
-    {"图片框1", ControlKind::PicBox, "style 1 online badge", 128, 9, 63, 19, ":/assets/badge-style1-online.gif", 0},
+    {"图片框1", ControlKind::PicBox, "style 1 online badge", 128, 9, 63, 19, "badge-style1-online.gif", 0},
     {"标签1", ControlKind::Label, "online caption, style 1", 88, 13, 48, 16, "在线：", 0},
     {names::kStyle2Radio, ControlKind::RadioBox, "badge style 2", 7, 33, 72, 24, "风格二", 2},
     {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1},
@@ -67,5 +70,15 @@ inline constexpr int kClientHeight = 242;
 // The outer size the window is centred by.
 inline constexpr int kOuterWidth = 368;
 inline constexpr int kOuterHeight = 269;
+
+// The window's top-left corner on a screen: centred by its outer size (the
+// size above, or that size scaled for the screen), with integer division.
+struct Origin {
+    int x, y;
+};
+constexpr Origin centredOrigin(int screenLeft, int screenTop, int screenWidth, int screenHeight,
+                               int outerWidth = kOuterWidth, int outerHeight = kOuterHeight) {
+    return {screenLeft + (screenWidth - outerWidth) / 2, screenTop + (screenHeight - outerHeight) / 2};
+}
 
 } // namespace ui

@@ -3,10 +3,6 @@
 #include "core/program_texts.h"
 #include "textconv/utf8_text.h"
 #include "ui/control_table.h"
-#include "desktop/text_bridge.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace ui {
 namespace {
@@ -26,8 +22,8 @@ const textconv::Text& emptyAccountMessage() {
 
 } // namespace
 
-WindowActions::WindowActions(MainWindow& window, snippets::SnippetGenerator& generator,
-                             desktop::DesktopServices& desktop, textconv::Text closingPage)
+WindowActions::WindowActions(WindowControls& window, snippets::SnippetGenerator& generator,
+                             DesktopServices& desktop, textconv::Text closingPage)
     : window_(window), generator_(generator), desktop_(desktop), closingPage_(std::move(closingPage)) {}
 
 WindowEvents WindowActions::events() {
@@ -66,7 +62,7 @@ void WindowActions::GenerateForumCode() {
 }
 
 void WindowActions::CopyCode() {
-    putOnClipboard(window_.GetText(names::kCodeBox));
+    desktop_.PutOnClipboard(window_.GetText(names::kCodeBox));
     window_.SetFocus(names::kCodeBox);
     window_.SetSelectionStart(names::kCodeBox, 0);
     const auto length = static_cast<std::int32_t>(window_.GetText(names::kCodeBox).size());
@@ -95,10 +91,6 @@ void WindowActions::ClearAccountHint() {
 std::optional<bool> WindowActions::OpenClosingPage() {
     desktop_.OpenWebAddress(closingPage_);
     return std::nullopt;
-}
-
-void putOnClipboard(const textconv::Text& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(desktop::toQString(text));
 }
 
 } // namespace ui

@@ -1,19 +1,22 @@
 // The actions bound to the main window's events: generating snippets into the
 // code box, copying it, opening a chat, the input hints of two boxes and the
-// closing page. They reach the controls only through the control operations.
+// closing page. They reach the controls only through the control operations
+// and the desktop only through its services, so every front end runs these.
 #pragma once
 
-#include "desktop/desktop_services.h"
 #include "snippets/snippet_generator.h"
 #include "textconv/text.h"
-#include "ui/main_window.h"
+#include "ui/desktop_services.h"
+#include "ui/window_controls.h"
+
+#include <optional>
 
 namespace ui {
 
 class WindowActions {
 public:
-    WindowActions(MainWindow& window, snippets::SnippetGenerator& generator,
-                  desktop::DesktopServices& desktop, textconv::Text closingPage);
+    WindowActions(WindowControls& window, snippets::SnippetGenerator& generator, DesktopServices& desktop,
+                  textconv::Text closingPage);
 
     // One action per handled event.
     WindowEvents events();
@@ -31,14 +34,10 @@ private:
     // The account, or nothing after telling the user to type one.
     std::optional<textconv::Text> accountOrNotice();
 
-    MainWindow& window_;
+    WindowControls& window_;
     snippets::SnippetGenerator& generator_;
-    desktop::DesktopServices& desktop_;
+    DesktopServices& desktop_;
     textconv::Text closingPage_;
 };
-
-// Puts code page 936 text on the clipboard as plain text (Unicode on this
-// desktop); an empty text leaves an empty plain text.
-void putOnClipboard(const textconv::Text& text);
 
 } // namespace ui

@@ -4,7 +4,7 @@
 // program (in increments when large), answers, and serves the text on the
 // clipboard itself from then on. It prints "ready" once it owns
 // CLIPBOARD_MANAGER and "saved N" after each save.
-#include "desktop/x_selection_owner.h"
+#include "qt/x_selection_owner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using desktop::x11::internAtom;
+using x11::internAtom;
 
 struct Free {
     void operator()(void* p) const { std::free(p); }
@@ -85,12 +85,12 @@ int main() {
     incr = internAtom(c, "INCR");
     incoming = internAtom(c, "_STAND_IN_INCOMING");
 
-    desktop::x11::SelectionOwner managing(c, window, manager, "");
+    x11::SelectionOwner managing(c, window, manager, "");
     if (!managing.take()) return 1;
     std::printf("ready\n");
     std::fflush(stdout);
 
-    std::unique_ptr<desktop::x11::SelectionOwner> serving;
+    std::unique_ptr<x11::SelectionOwner> serving;
     for (;;) {
         Owned<xcb_generic_event_t> event(xcb_wait_for_event(c));
         if (!event) return 0;
@@ -100,10 +100,10 @@ int main() {
             if (request->selection == manager && request->target == saveTargets) {
                 const std::optional<std::string> text = readClipboard(request->time);
                 if (text) {
-                    serving = std::make_unique<desktop::x11::SelectionOwner>(c, window, clipboard, *text);
+                    serving = std::make_unique<x11::SelectionOwner>(c, window, clipboard, *text);
                     if (!serving->take()) serving.reset();
                 }
-                desktop::x11::notifyRequestor(c, request, serving ? request->property : xcb_atom_t{XCB_ATOM_NONE});
+                x11::notifyRequestor(c, request, serving ? request->property : xcb_atom_t{XCB_ATOM_NONE});
                 std::printf("saved %zu\n", text ? text->size() : 0);
                 std::fflush(stdout);
                 continue;

@@ -1,7 +1,7 @@
 // The code box wraps ordinary snippets at word boundaries and text with long
 // unbroken runs anywhere, and holds exactly the text it was given.
 #include "test_support.h"
-#include "ui/code_box.h"
+#include "qt/code_box.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +35,7 @@ struct RunCase {
 class UnbrokenRuns : public testing::TestWithParam<RunCase> {};
 
 TEST_P(UnbrokenRuns, AreFoundByTheLineBreakingRules) {
-    EXPECT_EQ(ui::hasLongUnbrokenRun(GetParam().text), GetParam().longRun);
+    EXPECT_EQ(qtui::hasLongUnbrokenRun(GetParam().text), GetParam().longRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +74,7 @@ protected:
         return starts;
     }
 
-    ui::CodeBox box;
+    qtui::CodeBox box;
 };
 
 TEST_F(CodeBoxTest, AnOrdinarySnippetWrapsAtWordBoundaries) {

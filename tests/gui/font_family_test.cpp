@@ -1,6 +1,6 @@
 // The application font named by the installed family fontconfig resolves its
 // name to: the same fonts draw every script as under the generic name.
-#include "desktop/font_family.h"
+#include "qt/font_family.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -28,17 +28,17 @@ QStringList drawingFamilies(const QFont& font, const QString& text) {
 TEST(FontFamily, EveryNameIsMatchedToAnInstalledFamily) {
     const QStringList installed = QFontDatabase::families();
     for (const char* name : {"Sans Serif", "sans-serif", "Serif", "Monospace", "No Such Family 7f3a"}) {
-        const QString family = desktop::matchedFontFamily(QString::fromLatin1(name));
+        const QString family = qtui::matchedFontFamily(QString::fromLatin1(name));
         EXPECT_TRUE(installed.contains(family)) << name << " -> " << family.toStdString();
     }
-    EXPECT_EQ(desktop::matchedFontFamily(kChineseFamily), kChineseFamily);
+    EXPECT_EQ(qtui::matchedFontFamily(kChineseFamily), kChineseFamily);
 }
 
 TEST(FontFamily, TheMatchedFamilyDrawsEveryScriptWithTheSameFonts) {
     const QString text = QString::fromUtf8("在线 Zembrolt 图片提示：<a href=\"x\">ABC 123</a> 離線 ÄÖ");
-    const QFont generic(QString::fromLatin1(desktop::kToolkitDefaultFamily), 9);
+    const QFont generic(QString::fromLatin1(qtui::kToolkitDefaultFamily), 9);
     QFont named = generic;
-    named.setFamilies({desktop::matchedFontFamily(generic.family())});
+    named.setFamilies({qtui::matchedFontFamily(generic.family())});
     const QStringList before = drawingFamilies(generic, text);
     EXPECT_EQ(drawingFamilies(named, text), before);
     EXPECT_TRUE(before.contains(kChineseFamily)) << before.join(u',').toStdString();
@@ -62,7 +62,7 @@ TEST_P(ApplicationFont, IsNamedByItsInstalledFamilyAndKeepsItsSize) {
     font.setItalic(true);
     QGuiApplication::setFont(font);
     // A stand-in for the default family found ahead of time shows that it is used.
-    desktop::nameApplicationFontFamily(kChineseFamily);
+    qtui::nameApplicationFontFamily(kChineseFamily);
     const QFont after = QGuiApplication::font();
     EXPECT_EQ(after.families(), GetParam().expected);
     EXPECT_EQ(after.pointSize(), 11);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AppFontCase{"toolkit_default", {QStringLiteral("Sans Serif")}, {kChineseFamily}},
         AppFontCase{"other_generic_name", {QStringLiteral("monospace")},
-                    {desktop::matchedFontFamily(QStringLiteral("monospace"))}},
+                    {qtui::matchedFontFamily(QStringLiteral("monospace"))}},
         AppFontCase{"installed_family", {kChineseFamily}, {kChineseFamily}},
         AppFontCase{"theme_list_kept", {QStringLiteral("Sans Serif"), QStringLiteral("Serif")},
                     {QStringLiteral("Sans Serif"), QStringLiteral("Serif")}}),

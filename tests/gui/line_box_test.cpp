@@ -1,5 +1,5 @@
 // The single-line boxes keep their undo history small after large edits.
-#include "ui/line_box.h"
+#include "qt/line_box.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@
 namespace {
 
 TEST(LineBox, SmallEditsKeepTheirUndo) {
-    ui::LineBox box("ab");
+    qtui::LineBox box("ab");
     box.setCursorPosition(2);
     QTest::keyClicks(&box, "cd");
     EXPECT_EQ(box.undoCharacters(), 2);
@@ -17,9 +17,9 @@ TEST(LineBox, SmallEditsKeepTheirUndo) {
 }
 
 TEST(LineBox, LargeEditsDropTheHistoryButNotTheTextOrCaret) {
-    ui::LineBox box("xyz");
+    qtui::LineBox box("xyz");
     box.setCursorPosition(0);
-    const QString chunk(ui::kUndoCharacterLimit / 2 + 1, QChar(0x4E2D));
+    const QString chunk(qtui::kUndoCharacterLimit / 2 + 1, QChar(0x4E2D));
     box.insert(chunk);
     EXPECT_TRUE(box.isUndoAvailable());
     box.insert(chunk); // now more than the limit
@@ -36,7 +36,7 @@ TEST(LineBox, LargeEditsDropTheHistoryButNotTheTextOrCaret) {
 }
 
 TEST(LineBox, SettingTheTextStartsTheCountAfresh) {
-    ui::LineBox box("");
+    qtui::LineBox box("");
     box.insert(QString(1000, 'a'));
     box.setText("b");
     EXPECT_EQ(box.undoCharacters(), 0);

@@ -3,9 +3,9 @@
 #include "recording_desktop.h"
 #include "test_support.h"
 #include "ui/control_table.h"
-#include "ui/main_window.h"
-#include "ui/picture_box.h"
-#include "desktop/text_bridge.h"
+#include "qt/main_window.h"
+#include "qt/picture_box.h"
+#include "qt/text_bridge.h"
 #include "ui/window_actions.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ namespace {
 
 using namespace testsupport;
 using textconv::Text;
-using desktop::qs;
+using qtui::qs;
 namespace names = ui::names;
 
 constexpr const char* kClosingPage = "http://closing.example";
@@ -62,13 +62,13 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     }
-    QString plain(std::string_view name) const { return desktop::toQString(window->GetText(name)); }
+    QString plain(std::string_view name) const { return qtui::toQString(window->GetText(name)); }
 
     core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
     Text& last = values.lastGeneratedCode;
     RecordingDesktop desktop;
     std::unique_ptr<app::RunningProgram> program;
-    QPointer<ui::MainWindow> window;
+    QPointer<qtui::MainWindow> window;
     ui::WindowActions* actions = nullptr;
 };
 
@@ -486,9 +486,9 @@ TEST_F(MainWindowTest, LongSnippetsWrapInTheCodeBoxWithAScrollBar) {
 }
 
 TEST_F(MainWindowTest, OnlineBadgesAnimateEndlesslyAndOfflineOnesStayStill) {
-    auto* online1 = static_cast<ui::PictureBox*>(control("图片框1"));
-    auto* online2 = static_cast<ui::PictureBox*>(control("图片框3"));
-    auto* offline = static_cast<ui::PictureBox*>(control("图片框2"));
+    auto* online1 = static_cast<qtui::PictureBox*>(control("图片框1"));
+    auto* online2 = static_cast<qtui::PictureBox*>(control("图片框3"));
+    auto* offline = static_cast<qtui::PictureBox*>(control("图片框2"));
     EXPECT_EQ(offline->frameCount(), 1);
     EXPECT_FALSE(offline->isAnimating());
     for (auto* box : {online1, online2}) {
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, OnlineBadgesAnimateEndlesslyAndOfflineOnesStayStill) {
 }
 
 TEST(MainWindowLoad, FailsWhenAPictureCannotBeRead) {
-    QPointer<ui::MainWindow> window = new ui::MainWindow();
+    QPointer<qtui::MainWindow> window = new qtui::MainWindow();
     window->setPictureRoot("/nonexistent");
     EXPECT_FALSE(window->Load());
     EXPECT_FALSE(window->isVisible());

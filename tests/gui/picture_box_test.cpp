@@ -2,7 +2,7 @@
 // endless looping whatever the image stores.
 #include "test_support.h"
 #include "ui/gif_delays.h"
-#include "ui/picture_box.h"
+#include "qt/picture_box.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -55,7 +55,7 @@ TEST(GifFrameDelays, RejectsWhatIsNoGifAndKeepsWhatACutFileHolds) {
 
 TEST(PictureBox, AStoredZeroDelayCountsAsFiftyMilliseconds) {
     QTemporaryFile file;
-    ui::PictureBox box;
+    qtui::PictureBox box;
     ASSERT_TRUE(box.load(writeTemp(file, twoFrameGif(0, 3))));
     ASSERT_EQ(box.frameCount(), 2);
     EXPECT_EQ(box.frameDelayMs(0), 50);
@@ -64,7 +64,7 @@ TEST(PictureBox, AStoredZeroDelayCountsAsFiftyMilliseconds) {
 
 TEST(PictureBox, LoopsEndlesslyWithoutAStoredLoopCount) {
     QTemporaryFile file;
-    ui::PictureBox box;
+    qtui::PictureBox box;
     ASSERT_TRUE(box.load(writeTemp(file, twoFrameGif(1, 1))));
     EXPECT_FALSE(box.isAnimating()) << "starts with the first paint";
     box.resize(1, 1);
@@ -85,7 +85,7 @@ TEST(PictureBox, LoopsEndlesslyWithoutAStoredLoopCount) {
 }
 
 TEST(PictureBox, BadgeDelaysComeFromTheImages) {
-    ui::PictureBox box;
+    qtui::PictureBox box;
     ASSERT_TRUE(box.load(":/assets/badge-style1-online.gif"));
     ASSERT_EQ(box.frameCount(), 4);
     EXPECT_EQ(box.frameDelayMs(0), 1000);

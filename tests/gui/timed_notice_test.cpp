@@ -1,9 +1,9 @@
 // The real timed notice: its text, title, buttons, owner and timeout.
 #include "app/running_program.h"
-#include "desktop/qt_desktop_services.h"
+#include "qt/qt_desktop_services.h"
 #include "test_support.h"
 #include "ui/control_table.h"
-#include "ui/main_window.h"
+#include "qt/main_window.h"
 #include "ui/window_actions.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ TEST(TimedNotice, ShowsPaddedMessageWithTitleAndOkOverTheActiveWindow) {
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
 
-    desktop::QtDesktopServices services;
+    qtui::QtDesktopServices services;
     SeenBox seen;
     inspectNoticeSoon(seen, true);
     const int result = services.ShowTimedNotice(testsupport::gbk("请输入旺旺号码"));
@@ -59,7 +59,7 @@ TEST(TimedNotice, ShowsPaddedMessageWithTitleAndOkOverTheActiveWindow) {
 }
 
 TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
-    desktop::QtDesktopServices services;
+    qtui::QtDesktopServices services;
     SeenBox seen;
     inspectNoticeSoon(seen, false);
     QElapsedTimer clock;
@@ -67,7 +67,7 @@ TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
     const int result = services.ShowTimedNotice(testsupport::gbk("x"), {.timeoutMs = 400});
     EXPECT_TRUE(seen.seen) << "the box was open while waiting";
     EXPECT_GE(clock.elapsed(), 390); // a precise timer, give or take a tick
-    EXPECT_EQ(result, desktop::kTimedOutResult - 1);
+    EXPECT_EQ(result, ui::kTimedOutResult - 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -87,11 +87,11 @@ protected:
     }
     void TearDown() override { delete window; }
 
-    desktop::QtDesktopServices services;
+    qtui::QtDesktopServices services;
     core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
     textconv::Text& last = values.lastGeneratedCode;
     std::unique_ptr<app::RunningProgram> program;
-    QPointer<ui::MainWindow> window;
+    QPointer<qtui::MainWindow> window;
 };
 
 TEST_F(NoticeOverTheWindow, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {

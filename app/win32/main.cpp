@@ -1,0 +1,76 @@
+// The window program on Windows: start-up, the main window, the message loop.
+//
+// It takes no command line. The one file it reads is the user's settings
+// file, for the status service the snippets name.
+#include "app/win32/snippet_settings.h"
+#include "core/program_values.h"
+#include "core/settings.h"
+#include "textconv/utf8_text.h"
+#include "ui/window_actions.h"
+#include "win32/main_window.h"
+#include "win32/message_loop.h"
+#include "win32/win32_desktop_services.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <objbase.h>
+
+#include <iostream>
+
+namespace {
+
+constexpr wchar_t kLoadFailed[] = L"载入启动窗口失败";
+
+// What the process needs from Windows before a window: COM for the shell's
+// open verb, the common controls in their themed version, and GDI+ for the
+// badges. Undone in reverse when the program ends.
+class PlatformServices {
+public:
+    PlatformServices() {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        const Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr);
+    }
+    ~PlatformServices() {
+        Gdiplus::GdiplusShutdown(gdiplus_);
+        CoUninitialize();
+    }
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+private:
+    ULONG_PTR gdiplus_ = 0;
+};
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    const PlatformServices platform;
+
+    // The program-wide values exist before the window's first event.
+    core::ProgramValues& values = core::programValues();
+    values.generator.setProfile(
+        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
+
+    int status = -1;
+    {
+        winui::Win32DesktopServices services;
+        winui::MainWindow window(instance);
+        ui::WindowActions actions(window, values.generator, services,
+                                  textconv::textFromUtf8(core::settings::kClosingPage));
+        window.setEvents(actions.events());
+        // Long conversions let the window handle its messages while they run.
+        winui::installWin32MessagePump();
+        if (!window.Load()) {
+            MessageBoxW(nullptr, kLoadFailed, L"错误", MB_OK | MB_ICONERROR);
+            return -1;
+        }
+        services.setClipboardOwner(window.handle());
+        status = winui::runMessageLoop(window);
+    }
+    return status;
+}

@@ -1,0 +1,20 @@
+// The window's settings file on Windows: %APPDATA%\Zembrolt\zembrolt.conf,
+// the same INI keys as on Linux, read with the profile API.
+#pragma once
+
+#include "snippets/service_profile.h"
+
+#include <ostream>
+#include <string>
+
+namespace app {
+
+// The file's path in the user's roaming application data; empty when Windows
+// names no such folder.
+std::wstring userSettingsPath();
+
+// The profile the file at `path` picks (core::profileFromSettings decides).
+snippets::ServiceProfile readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults,
+                                             std::ostream& warnings);
+
+} // namespace app

@@ -1,0 +1,44 @@
+// The code box: a multi-line plain-text editor whose long lines wrap at the
+// box's width, at word boundaries where the text has them.
+//
+// Wrapping at word boundaries costs the toolkit time quadratic in the length
+// of a run that offers no break (a percent-encoded account of a million
+// characters froze the window for minutes). Text holding such a run wraps
+// anywhere instead, which the toolkit lays out in linear time; ordinary
+// snippets keep their word-boundary wrapping.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringView>
+
+namespace qtui {
+
+// Runs longer than this many characters without a line-break opportunity
+// make the box wrap anywhere. A snippet's address for an account of 100
+// Chinese characters is such a run of about 1000.
+inline constexpr qsizetype kLongestWordWrappedRun = 1000;
+
+// True when `text` has a run of more than `limit` characters in which the
+// Unicode line-breaking rules allow no break.
+bool hasLongUnbrokenRun(QStringView text, qsizetype limit = kLongestWordWrappedRun);
+
+class CodeBox : public QPlainTextEdit {
+public:
+    explicit CodeBox(QWidget* parent = nullptr);
+
+    // Replaces the whole content, choosing the wrap mode before the toolkit
+    // lays the text out.
+    void replaceText(const QString& text);
+
+protected:
+    // Pasted and dropped text: the same choice, before it goes in.
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void adaptWrapTo(QStringView text);
+    void contentsChanged(int position, int removed, int added);
+
+    bool replacing_ = false;
+};
+
+} // namespace qtui

@@ -1,0 +1,43 @@
+// An edit box of the main window: a single-line or multi-line toolkit editor
+// whose content and selection are addressed in code page 936 bytes.
+#pragma once
+
+#include "textconv/text.h"
+#include "ui/edit_selection.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QLineEdit;
+class QWidget;
+
+namespace qtui {
+
+class CodeBox;
+
+class EditBox {
+public:
+    explicit EditBox(QLineEdit* line);
+    explicit EditBox(CodeBox* multi);
+
+    QWidget* widget() const;
+    textconv::Text text() const;
+    void setText(const textconv::Text& text);
+
+    // The stored selection start S and count C, and their application.
+    void setSelectionStart(std::int32_t v);
+    void setSelectedCount(std::int32_t v);
+    std::int32_t selectionStart() const { return selection_.start(); }
+    std::int32_t selectedCount() const { return selection_.count(); }
+
+private:
+    QString plain() const;
+    void applySelection();
+
+    QLineEdit* line_ = nullptr;
+    CodeBox* multi_ = nullptr;
+    ui::EditSelection selection_;
+};
+
+} // namespace qtui

@@ -1,0 +1,348 @@
+#include "qt/main_window.h"
+
+#include "qt/code_box.h"
+#include "qt/line_box.h"
+#include "qt/picture_box.h"
+#include "qt/text_bridge.h"
+#include "ui/control_table.h"
+#include "ui/window_keys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <future>
+#include <limits>
+
+namespace qtui {
+namespace {
+
+using ui::ControlKind;
+using ui::kControls;
+namespace names = ui::names;
+
+using Badges = std::vector<std::vector<PictureFrame>>;
+
+// The badge pictures, in the order the window creates its picture boxes
+// (bottom row of the table first).
+Badges decodeBadges(const QString& root) {
+    Badges badges;
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
+        if (row->kind == ControlKind::PicBox)
+            badges.push_back(decodePicture(root + QStringLiteral("/assets/") + qs(row->text)));
+    return badges;
+}
+
+} // namespace
+
+MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// Each picture box stops its animation as it goes.
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::Load() {
+    if (loaded_) {
+        if (isMinimized()) {
+            showNormal();
+        } else {
+            activateWindow();
+            QWidget::raise();
+        }
+        return true;
+    }
+
+    // The badges are decoded on a helper thread while the captions load their
+    // fonts here; the first frame needs both.
+    std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_);
+    setWindowTitle(QStringLiteral("Zembrolt"));
+    // Fixed frame with system menu, minimise and close; no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ui::kClientWidth, ui::kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const ui::Origin origin = ui::centredOrigin(area.x(), area.y(), area.width(), area.height());
+        move(origin.x, origin.y);
+    }
+    const bool created = createControls();
+    Badges badges = decoded.get();
+    if (!created) return false;
+    // A picture that cannot be read fails the window like a control that cannot be created.
+    for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
+        if (!pictureBoxes_[i]->setFrames(std::move(badges.at(i)))) return false;
+    loaded_ = true;
+
+    if (events_.created) events_.created();
+    show();
+    activateWindow();
+    // Activation puts the focus on the first control of the cycle.
+    control(ui::focusCycle().front()->name)->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (iconRequested_) return;
+    iconRequested_ = true;
+    // The icon is not part of the window's first frame: it is read once that
+    // frame is out, so decoding its eight images does not hold the window back.
+    QTimer::singleShot(0, this,
+                       [this] { setWindowIcon(QIcon(pictureRoot_ + QStringLiteral("/assets/zembrolt.ico"))); });
+}
+
+bool MainWindow::createControls() {
+    // Later children lie on top, so build from the bottom row of the table up.
+    pictureBoxes_.clear();
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
+        const QString text = qs(row->text);
+        QWidget* w = nullptr;
+        switch (row->kind) {
+        case ControlKind::Button: {
+            auto* b = new QPushButton(text, this);
+            b->setAutoDefault(false);
+            b->setDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, b] { ui::raiseEvent(events_.clicked, b->objectName().toStdString()); });
+            w = b;
+            break;
+        }
+        case ControlKind::EditBox: {
+            if (row->name == names::kCodeBox) {
+                auto* e = new CodeBox(this);
+                showSelection(e, false);
+                editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
+                w = e;
+            } else {
+                auto* e = new LineBox(text, this);
+                e->setAlignment(Qt::AlignCenter);
+                e->setCursorPosition(0);
+                editBoxes_.emplace(std::string(row->name), std::make_unique<EditBox>(e));
+                w = e;
+            }
+            break;
+        }
+        case ControlKind::Label: {
+            auto* l = new QLabel(text, this);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setWordWrap(false);
+            w = l;
+            break;
+        }
+        case ControlKind::PicBox: {
+            // Its picture comes with the others once the controls stand.
+            auto* p = new PictureBox(this);
+            pictureBoxes_.push_back(p);
+            w = p;
+            break;
+        }
+        case ControlKind::RadioBox: {
+            auto* r = new QRadioButton(text, this);
+            r->setChecked(row->name == ui::kInitiallyChecked);
+            w = r;
+            break;
+        }
+        }
+        w->setObjectName(qs(row->name));
+        w->setGeometry(row->left, row->top, row->width, row->height);
+        const bool captioned = row->kind == ControlKind::Button || row->kind == ControlKind::Label ||
+                               row->kind == ControlKind::RadioBox;
+        w->setAccessibleName(captioned ? text : qs(row->role));
+        w->setAccessibleDescription(qs(row->role));
+        controls_.emplace(std::string(row->name), w);
+        if (row->focus > 0) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        } else {
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    const auto& cycle = ui::focusCycle();
+    for (std::size_t i = 1; i < cycle.size(); ++i) setTabOrder(control(cycle[i - 1]->name), control(cycle[i]->name));
+    return true;
+}
+
+QWidget* MainWindow::control(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+EditBox* MainWindow::editBox(std::string_view name) const {
+    auto it = editBoxes_.find(name);
+    return it == editBoxes_.end() ? nullptr : it->second.get();
+}
+
+textconv::Text MainWindow::GetText(std::string_view box) const {
+    const EditBox* e = editBox(box);
+    return e ? e->text() : textconv::Text();
+}
+
+void MainWindow::SetText(std::string_view box, const textconv::Text& text) {
+    if (EditBox* e = editBox(box)) e->setText(text);
+}
+
+bool MainWindow::IsChecked(std::string_view radio) const {
+    const auto* r = qobject_cast<const QRadioButton*>(control(radio));
+    return r && r->isChecked();
+}
+
+void MainWindow::SetFocus(std::string_view name) {
+    // The toolkit sends the old control's focus-out and this one's focus-in
+    // before setFocus returns, which raises LostFocus and GotFocus in order.
+    if (QWidget* w = control(name)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::SetSelectionStart(std::string_view box, std::int32_t v) {
+    if (EditBox* e = editBox(box)) e->setSelectionStart(v);
+}
+
+void MainWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
+    if (EditBox* e = editBox(box)) e->setSelectedCount(v);
+}
+
+std::optional<bool> MainWindow::raiseCanBeClosed() {
+    return events_.canBeClosed ? events_.canBeClosed() : std::nullopt;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeApproved_) {
+        event->accept();
+        return;
+    }
+    const std::optional<bool> verdict = raiseCanBeClosed();
+    if (verdict == false) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+bool MainWindow::sessionEnding() {
+    if (raiseCanBeClosed() == false) return false;
+    closeApproved_ = true;
+    close();
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // A context menu takes the keyboard only for a moment: the box keeps
+        // its focus as far as the user is concerned.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (auto* code = qobject_cast<QPlainTextEdit*>(watched)) showSelection(code, in);
+        ui::raiseEvent(in ? events_.gotFocus : events_.lostFocus, watched->objectName().toStdString());
+        break;
+    }
+    case QEvent::KeyPress:
+        if (handleKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+ui::Key keyOf(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return ui::Key::Tab;
+    case Qt::Key_Escape:
+        return ui::Key::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ui::Key::Enter;
+    case Qt::Key_F1:
+        return ui::Key::F1;
+    case Qt::Key_Left:
+        return ui::Key::Left;
+    case Qt::Key_Up:
+        return ui::Key::Up;
+    case Qt::Key_Right:
+        return ui::Key::Right;
+    case Qt::Key_Down:
+        return ui::Key::Down;
+    default:
+        return ui::Key::Other;
+    }
+}
+
+} // namespace
+
+bool MainWindow::handleKey(QWidget* control, QKeyEvent* key) {
+    const ui::ControlRow* row = ui::controlNamed(control->objectName().toStdString());
+    if (!row) return false;
+    const auto mods = key->modifiers();
+    // Qt reports Shift+Tab as Backtab, with or without the Shift it came with.
+    const ui::Modifiers modifiers{(mods & Qt::ControlModifier) != 0,
+                                  (mods & Qt::ShiftModifier) != 0 || key->key() == Qt::Key_Backtab,
+                                  (mods & Qt::AltModifier) != 0};
+    using Action = ui::KeyOutcome::Action;
+    const ui::KeyOutcome outcome = ui::windowKey(keyOf(key), modifiers, *row);
+    switch (outcome.action) {
+    case Action::PassOn:
+        return false;
+    case Action::Swallow:
+        return true;
+    case Action::MoveFocus:
+        moveFocus(control, outcome.step);
+        return true;
+    case Action::Close:
+        close();
+        return true;
+    case Action::CheckRadio: {
+        auto* target = qobject_cast<QRadioButton*>(this->control(ui::radioNeighbour(row->name, outcome.step).name));
+        if (!target) return true;
+        target->setChecked(true);
+        target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    }
+    return false;
+}
+
+void MainWindow::moveFocus(QWidget* from, int step) {
+    const std::string name = from ? from->objectName().toStdString() : std::string();
+    const ui::ControlRow* next = ui::focusNeighbour(name, step, [this](const ui::ControlRow& row) {
+        const QWidget* w = control(row.name);
+        return w && w->isVisible() && w->isEnabled();
+    });
+    if (QWidget* w = next ? control(next->name) : nullptr)
+        w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void MainWindow::showSelection(QPlainTextEdit* box, bool visible) {
+    // The selection stays, but is drawn only while the box has the focus.
+    QPalette palette = box->palette();
+    const QPalette standard = QApplication::palette(box);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         visible ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         visible ? standard.color(group, QPalette::HighlightedText)
+                                 : palette.color(group, QPalette::Text));
+    }
+    box->setPalette(palette);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    moveFocus(focusWidget(), next ? 1 : -1);
+    return true;
+}
+
+} // namespace qtui

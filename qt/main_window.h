@@ -1,0 +1,81 @@
+// The main window on Qt: the 19 controls of ui/control_table.h as widgets,
+// the control operations the actions use, and the events it raises. The
+// keyboard and the focus cycle follow ui/window_keys.h.
+#pragma once
+
+#include "qt/edit_box.h"
+#include "textconv/text.h"
+#include "ui/window_controls.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QPlainTextEdit;
+class QRadioButton;
+class QPushButton;
+
+namespace qtui {
+
+class PictureBox;
+
+class MainWindow : public QWidget, public ui::WindowControls {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    void setEvents(ui::WindowEvents events) { events_ = std::move(events); }
+
+    // Creates the window and its controls, raises Created and shows the window
+    // activated; if it exists already, restores or activates it. False when a
+    // control cannot be created (a picture that cannot be read counts).
+    bool Load();
+
+    // The control operations.
+    textconv::Text GetText(std::string_view box) const override;
+    void SetText(std::string_view box, const textconv::Text& text) override;
+    bool IsChecked(std::string_view radio) const override;
+    void SetFocus(std::string_view control) override;
+    void SetSelectionStart(std::string_view box, std::int32_t v) override;
+    void SetSelectedCount(std::string_view box, std::int32_t v) override;
+
+    // The end of the desktop session: raises CanBeClosed; false refuses it,
+    // anything else closes the window.
+    bool sessionEnding();
+
+    // Where the pictures are read from (tests point it elsewhere).
+    void setPictureRoot(QString root) { pictureRoot_ = std::move(root); }
+
+    QWidget* control(std::string_view name) const;
+    EditBox* editBox(std::string_view name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool createControls();
+    bool handleKey(QWidget* control, class QKeyEvent* key);
+    static void showSelection(QPlainTextEdit* box, bool visible);
+    void moveFocus(QWidget* from, int step);
+    std::optional<bool> raiseCanBeClosed();
+
+    ui::WindowEvents events_;
+    bool loaded_ = false;
+    bool closeApproved_ = false;
+    bool iconRequested_ = false;
+    QString pictureRoot_ = QStringLiteral(":");
+    std::map<std::string, QWidget*, std::less<>> controls_;
+    std::map<std::string, std::unique_ptr<EditBox>, std::less<>> editBoxes_;
+    std::vector<PictureBox*> pictureBoxes_; // in the order they were created
+};
+
+} // namespace qtui

@@ -1,0 +1,145 @@
+// The window's toolkit-free logic: the keyboard, the focus cycle and the edit
+// boxes' selection, as every front end runs them.
+#include "ui/control_table.h"
+#include "ui/edit_selection.h"
+#include "ui/window_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::Key;
+using ui::KeyOutcome;
+using Action = ui::KeyOutcome::Action;
+namespace names = ui::names;
+
+const ui::ControlRow& row(std::string_view name) { return *ui::controlNamed(name); }
+
+struct KeyCase {
+    Key key;
+    ui::Modifiers modifiers;
+    std::string_view focused;
+    KeyOutcome expected;
+};
+
+TEST(WindowKeys, DecidesEachKeyByTheFocusedControl) {
+    const ui::Modifiers none, shift{false, true, false}, ctrl{true, false, false}, alt{false, false, true};
+    const KeyCase cases[] = {
+        {Key::Tab, none, names::kCodeBox, {Action::MoveFocus, 1}}, // never a tab character
+        {Key::Tab, shift, names::kAccountBox, {Action::MoveFocus, -1}},
+        {Key::Escape, none, names::kHoverBox, {Action::Close}},
+        {Key::Escape, ctrl, names::kHoverBox, {Action::PassOn}},
+        {Key::Escape, shift, names::kWebButton, {Action::PassOn}},
+        {Key::Escape, alt, names::kStyle1Radio, {Action::PassOn}},
+        {Key::Enter, none, names::kCodeBox, {Action::PassOn}}, // a new line
+        {Key::Enter, none, names::kAccountBox, {Action::Swallow}},
+        {Key::Enter, none, names::kWebButton, {Action::Swallow}}, // no default button
+        {Key::F1, none, names::kAccountBox, {Action::Swallow}},
+        {Key::Left, none, names::kStyle1Radio, {Action::CheckRadio, -1}},
+        {Key::Up, none, names::kStyle2Radio, {Action::CheckRadio, -1}},
+        {Key::Right, none, names::kStyle1Radio, {Action::CheckRadio, 1}},
+        {Key::Down, none, names::kStyle2Radio, {Action::CheckRadio, 1}},
+        {Key::Left, none, names::kCopyButton, {Action::Swallow}},
+        {Key::Right, none, names::kAccountBox, {Action::PassOn}}, // moves the caret
+        {Key::Other, none, names::kWebButton, {Action::PassOn}},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(ui::windowKey(c.key, c.modifiers, row(c.focused)), c.expected)
+            << "key " << static_cast<int>(c.key) << " on " << c.focused;
+}
+
+TEST(WindowKeys, FocusCycleRunsInTheTablesOrder) {
+    std::vector<std::string_view> order;
+    for (const ui::ControlRow* r : ui::focusCycle()) order.push_back(r->name);
+    EXPECT_EQ(order, (std::vector<std::string_view>{names::kStyle1Radio, names::kStyle2Radio, names::kAccountBox,
+                                                    names::kHoverBox, names::kCodeBox, names::kWebButton,
+                                                    names::kForumButton, names::kCopyButton, names::kChatButton}));
+}
+
+TEST(WindowKeys, FocusNeighbourWrapsAndSkipsWhatIsNotAvailable) {
+    const auto all = [](const ui::ControlRow&) { return true; };
+    EXPECT_EQ(ui::focusNeighbour(names::kChatButton, 1, all)->name, names::kStyle1Radio);
+    EXPECT_EQ(ui::focusNeighbour(names::kStyle1Radio, -1, all)->name, names::kChatButton);
+    EXPECT_EQ(ui::focusNeighbour(names::kHoverBox, 1, all)->name, names::kCodeBox);
+    // From no control of the cycle (a label, or none), forward is the first
+    // and back the last.
+    EXPECT_EQ(ui::focusNeighbour("标签5", 1, all)->name, names::kStyle1Radio);
+    EXPECT_EQ(ui::focusNeighbour("", -1, all)->name, names::kChatButton);
+
+    const auto noCodeBox = [](const ui::ControlRow& r) { return r.name != names::kCodeBox; };
+    EXPECT_EQ(ui::focusNeighbour(names::kHoverBox, 1, noCodeBox)->name, names::kWebButton);
+    EXPECT_EQ(ui::focusNeighbour(names::kWebButton, -1, noCodeBox)->name, names::kHoverBox);
+    EXPECT_EQ(ui::focusNeighbour(names::kWebButton, 1, [](const ui::ControlRow&) { return false; }), nullptr);
+}
+
+TEST(WindowKeys, RadioNeighbourWrapsBetweenTheTwoStyles) {
+    EXPECT_EQ(ui::radioNeighbour(names::kStyle1Radio, 1).name, names::kStyle2Radio);
+    EXPECT_EQ(ui::radioNeighbour(names::kStyle1Radio, -1).name, names::kStyle2Radio);
+    EXPECT_EQ(ui::radioNeighbour(names::kStyle2Radio, 1).name, names::kStyle1Radio);
+}
+
+TEST(WindowGeometry, CentresByTheOuterSizeWithIntegerDivision) {
+    const ui::Origin o = ui::centredOrigin(0, 0, 1025, 769);
+    EXPECT_EQ(o.x, (1025 - 368) / 2);
+    EXPECT_EQ(o.y, (769 - 269) / 2);
+    const ui::Origin second = ui::centredOrigin(1920, 0, 800, 600);
+    EXPECT_EQ(second.x, 1920 + 216);
+}
+
+// "中a国" is D6 D0 61 B9 FA in code page 936: five bytes, three units.
+const std::u16string kMixed = u"中a国";
+
+struct SelectionCase {
+    std::u16string text;
+    std::int32_t start, count;
+    std::size_t from, to;
+};
+
+TEST(EditSelection, SelectsTheUnitsOfTheBytesItCounts) {
+    const SelectionCase cases[] = {
+        {kMixed, 0, 5, 0, 3},
+        {kMixed, 0, 2, 0, 1},
+        {kMixed, 0, 1, 0, 0},   // half a character selects nothing of it
+        {kMixed, 1, 2, 0, 2},   // a start inside a character falls back to its start
+        {kMixed, 2, 1, 1, 2},
+        {kMixed, 3, 100, 2, 3}, // past the end ends at the end
+        {kMixed, 9, 1, 3, 3},
+        {u"a\U0001F600b", 1, 1, 1, 3}, // a character beyond the plane is one "?"
+        {u"a\U0001F600b", 2, 1, 3, 4},
+        {u"€x", 1, 1, 1, 2},            // the euro sign is one byte, 0x80
+        {u"\u00B7\u3000", 0, 4, 0, 2},  // middle dot and ideographic space: two bytes each
+        {u"", 0, 5, 0, 0},
+    };
+    for (const SelectionCase& c : cases) {
+        ui::EditSelection selection;
+        const auto never = [] { return std::int64_t{-7}; };
+        selection.setStart(c.start, never);
+        selection.setCount(c.count, never);
+        const ui::UnitRange range = selection.units(c.text);
+        EXPECT_EQ(range.from, c.from) << "start " << c.start << " count " << c.count;
+        EXPECT_EQ(range.to, c.to) << "start " << c.start << " count " << c.count;
+    }
+}
+
+TEST(EditSelection, MinusOneAndOtherNegativesFollowTheirRules) {
+    const auto length = [] { return std::int64_t{5}; };
+    ui::EditSelection s;
+    s.setCount(3, length);
+    s.setStart(-1, length); // caret after the last character, nothing selected
+    EXPECT_EQ(s.start(), 5);
+    EXPECT_EQ(s.count(), 0);
+    s.setCount(-1, length); // the whole text
+    EXPECT_EQ(s.start(), 0);
+    EXPECT_EQ(s.count(), 5);
+    s.setStart(-4, length);
+    EXPECT_EQ(s.start(), 0);
+    EXPECT_EQ(s.count(), 5) << "a negative start other than -1 leaves the count";
+    s.setCount(-2, length);
+    EXPECT_EQ(s.count(), 0);
+    EXPECT_EQ(ui::unitForByte(kMixed, 4), 2u);
+}
+
+} // namespace

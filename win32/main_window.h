@@ -1,0 +1,93 @@
+// The main window on Win32: the 19 controls of ui/control_table.h as native
+// controls, the control operations the actions use, and the events it
+// raises. The keyboard and the focus cycle follow ui/window_keys.h; the
+// layout follows the window's DPI (per-monitor aware).
+#pragma once
+
+#include "textconv/text.h"
+#include "ui/control_table.h"
+#include "ui/edit_selection.h"
+#include "ui/window_controls.h"
+#include "win32/picture_box.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winui {
+
+// Where the window's pictures come from: the program's resources, or files
+// (tests). Gives the bytes of the asset named `file` (a GIF of assets/), empty
+// when there is none.
+using AssetReader = std::string (*)(HINSTANCE instance, std::string_view file);
+std::string resourceAsset(HINSTANCE instance, std::string_view file);
+// The resource a picture of assets/ is stored under: its file name in
+// capitals, every character but letters and digits an underscore
+// ("badge-style1-online.gif" is BADGE_STYLE1_ONLINE_GIF).
+std::wstring resourceName(std::string_view file);
+
+class MainWindow : public ui::WindowControls {
+public:
+    explicit MainWindow(HINSTANCE instance, AssetReader assets = resourceAsset);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void setEvents(ui::WindowEvents events) { events_ = std::move(events); }
+
+    // Creates the window and its controls, raises Created and shows the window
+    // activated; if it exists already, restores or activates it. False when
+    // the window, a control or a picture cannot be created.
+    bool Load();
+
+    // The control operations.
+    textconv::Text GetText(std::string_view box) const override;
+    void SetText(std::string_view box, const textconv::Text& text) override;
+    bool IsChecked(std::string_view radio) const override;
+    void SetFocus(std::string_view control) override;
+    void SetSelectionStart(std::string_view box, std::int32_t v) override;
+    void SetSelectedCount(std::string_view box, std::int32_t v) override;
+
+    // Keys the window handles before the focused control sees them; true
+    // when the message is taken and must not be dispatched.
+    bool preTranslate(const MSG& message);
+
+    HWND handle() const { return window_; }
+    HWND control(std::string_view name) const;
+
+private:
+    struct Control {
+        const ui::ControlRow* row;
+        HWND handle;
+    };
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool createControls();
+    void applyDpi(UINT dpi);
+    const Control* controlOf(HWND handle) const;
+    std::wstring wideText(HWND box) const;
+    void applySelection(std::string_view box);
+    void requestClose();
+    std::optional<bool> raiseCanBeClosed();
+    void moveFocus(const ui::ControlRow& from, int step);
+    void focusFirstOrRemembered();
+
+    HINSTANCE instance_;
+    AssetReader assets_;
+    ui::WindowEvents events_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = 96;
+    HWND remembered_ = nullptr; // the control that had the focus when the window was deactivated
+    bool closeApproved_ = false;
+    std::vector<Control> controls_; // in the table's order
+    std::map<std::string, ui::EditSelection, std::less<>> selections_;
+    std::vector<std::unique_ptr<Picture>> pictures_; // kept while their boxes show them
+};
+
+} // namespace winui
