@@ -12,6 +12,12 @@ add_compile_options(-Wa,-muse-unaligned-vector-move)
 # winpthread are linked in, so a program imports only Windows' own DLLs.
 # Address space layout randomisation (64-bit) and no execution of data.
 add_link_options(-static -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+# A release carries no symbols: they would double the programs' size.
+add_link_options($<$<CONFIG:Release>:-s>)
+
+# The programs land at the top of the build folder, beside the installer
+# and the zip made of them.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 set(ZEMBROLT_WINDOWS_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
 

@@ -2,8 +2,8 @@
 # A private wine prefix for every test of the Windows programs: 64-bit, in a
 # temporary folder, with no offer to install Mono or Gecko, Chinese fonts for
 # the dialogs, and cleanup on every way out (normal end, failure, INT, TERM).
-# Console programs need no display; a test of a window starts its X session
-# (x-session.sh) as well.
+# Console programs need no display; a test of a window sources x-session.sh
+# too and starts its X session before it runs the window.
 #
 # Source it from bash, then:
 #   wp_start            makes the prefix and starts its wine server; exports
@@ -23,17 +23,20 @@ wp_say() { printf '%s: %s\n' "${WP_NAME:-${0##*/}}" "$*" >&2; }
 
 wp_at_exit() { WP_AT_EXIT+=("$*"); }
 
+# Ends every wine process of the prefix with its server, and removes it.
+_wp_remove_prefix() {
+  local i
+  for ((i = ${#WP_AT_EXIT[@]} - 1; i >= 0; i--)); do eval "${WP_AT_EXIT[i]}" || true; done
+  [ -n "$WP_DIR" ] || return 0
+  WINEPREFIX="$WP_DIR/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$WP_DIR/prefix" wineserver -w 2>/dev/null || true
+  if [ "${WP_KEEP:-0}" = 1 ]; then wp_say "kept $WP_DIR"; else rm -rf "$WP_DIR"; fi
+}
+
 _wp_cleanup() {
   local status=$?
   trap - EXIT INT TERM
-  local i
-  for ((i = ${#WP_AT_EXIT[@]} - 1; i >= 0; i--)); do eval "${WP_AT_EXIT[i]}" || true; done
-  if [ -n "$WP_DIR" ]; then
-    # Every wine process of the prefix ends with its server.
-    WINEPREFIX="$WP_DIR/prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$WP_DIR/prefix" wineserver -w 2>/dev/null || true
-    if [ "${WP_KEEP:-0}" = 1 ]; then wp_say "kept $WP_DIR"; else rm -rf "$WP_DIR"; fi
-  fi
+  _wp_remove_prefix
   exit "$status"
 }
 
@@ -48,9 +51,15 @@ wp_require() {
 }
 
 wp_start() {
-  trap _wp_cleanup EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  # With an X session (x-session.sh) the session's exit removes the prefix,
+  # before it stops the X server; else this file's own.
+  if declare -F xs_at_exit >/dev/null; then
+    xs_at_exit _wp_remove_prefix
+  else
+    trap _wp_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+  fi
   WP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zembrolt-wine-XXXXXX")
   export WINEPREFIX="$WP_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all
   # Wine reads Linux paths and arguments in the locale's character set, and
