@@ -215,11 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvCase{"decode_unknown_charset", {"DecodeWithCharset", "no-such"}, "A", ""},
                     ConvCase{"url_encode", {"UrlEncode"}, "a+b=" + fromHex("D6 D0"), "a%2Bb%3D%D6%D0"},
                     ConvCase{"url_decode", {"UrlDecode"}, "%D6%D0%4", fromHex("D6 D0 40")},
-                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "%E4%B8%ADa%", fromHex("D6 D0 61")}),
+                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "%E4%B8%ADa%", fromHex("D6 D0 61")},
+                    // Line ends and Ctrl+Z pass both ways as the bytes they are.
+                    ConvCase{"raw_bytes_in", {"UrlEncode"}, "a\r\n\x1A" "b\n", "a%0D%0A%1Ab%0A"},
+                    ConvCase{"raw_bytes_out", {"UrlDecode"}, "a%0A%1Ab%0D%0A", "a\n\x1A" "b\r\n"}),
     testsupport::caseName);
 
 TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
-    char path[] = "/tmp/zembrolt-argout-XXXXXX";
+    char path[] = "/tmp/zembrolt-参数-XXXXXX";
     close(mkstemp(path));
     const auto r = cli({"conv", "AnsiToUtf16", "--argument-out", path}, "ab");
     EXPECT_EQ(r.out, fromHex("61 00 62 00 00 00"));
