@@ -2,6 +2,7 @@
 
 #include "core/service_settings.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
@@ -38,7 +39,8 @@ snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets
         read.service = valueOf(settings, QStringLiteral("snippets/service"));
         read.site = valueOf(settings, QStringLiteral("snippets/site"));
     }
-    return core::profileFromSettings(read, path.toStdString(), defaults, warnings);
+    // The path as the file system names it, bytes and all.
+    return core::profileFromSettings(read, QFile::encodeName(path).toStdString(), defaults, warnings);
 }
 
 } // namespace app

@@ -13,8 +13,8 @@ struct UsageError : std::runtime_error {
 
 inline constexpr int kUsageExit = 2;
 
-// User input as it may appear in an error line: control bytes and bytes that
-// are not valid UTF-8 are written as \xNN, so the message stays one line.
+// User input as it may appear in an error line: core::quoted, so the message
+// stays one short line of valid UTF-8 however long or broken the input.
 std::string printable(std::string_view input);
 
 } // namespace cli

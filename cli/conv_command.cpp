@@ -1,13 +1,13 @@
 #include "cli/conv_command.h"
 
 #include "cli/cli_error.h"
-#include "cli/conv_io.h"
+#include "cli/input_source.h"
+#include "cli/output_file.h"
 #include "core/program_values.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,43 +30,13 @@ using textconv::Text;
 // The converter counts in 32-bit sizes, and UTF-16 doubles a text's size.
 constexpr std::size_t kMaxOperand = std::size_t{512} << 20;
 
-[[noreturn]] void tooLarge() { throw UsageError("the input is larger than 512 MiB"); }
-
-// Everything left on `fd`, read into memory of its own with `spare` bytes of
-// room after it for the operation to grow its operand into. A regular file is
-// read as long as it was when reading began.
-ByteStorage readAll(int fd, std::size_t spare) {
-    ByteStorage data;
-    struct stat st;
-    const off_t at = lseek(fd, 0, SEEK_CUR);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0) {
-        const auto size = static_cast<std::size_t>(std::max<off_t>(0, st.st_size - at));
-        if (size > kMaxOperand) tooLarge();
-        char* room = data.room(size + spare);
-        while (data.size() < size) {
-            const ssize_t n = read(fd, room + data.size(), size - data.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw UsageError("cannot read standard input");
-            if (n == 0) break;
-            data.commit(static_cast<std::size_t>(n));
-        }
-        return data;
-    }
-    for (std::size_t chunk = 1 << 16;; chunk = std::max(chunk, data.size())) { // doubling keeps it linear
-        char* room = data.room(chunk + spare);
-        const ssize_t n = read(fd, room, chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw UsageError("cannot read standard input");
-        if (n == 0) return data;
-        data.commit(static_cast<std::size_t>(n));
-        if (data.size() > kMaxOperand) tooLarge();
-    }
-}
-
 void writeAll(int fd, std::string_view bytes, const char* what) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        // The kernel reads a mapped operand that another process cut short
+        // as a bad address, where the program itself would get SIGBUS.
+        if (n < 0 && errno == EFAULT) throw UsageError("standard input shrank while it was read");
         if (n <= 0) throw UsageError(std::string("cannot write ") + what);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -117,9 +87,7 @@ public:
 private:
     ByteStorage readOperand(bool growsInPlace) {
         // An operand the operation grows in place gets room after it.
-        const std::size_t spare = growsInPlace ? 16 : 0;
-        if (std::optional<ByteStorage> mapped = mapRegularFile(in_, spare, kMaxOperand)) return std::move(*mapped);
-        return readAll(in_, spare);
+        return cli::readOperand(in_, growsInPlace ? 16 : 0, kMaxOperand);
     }
 
     int in_;

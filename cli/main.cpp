@@ -5,6 +5,7 @@
 #include "cli/account_list.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
+#include "cli/input_source.h"
 #include "cli/input_file.h"
 #include "cli/process_setup.h"
 #include "core/program_texts.h"
@@ -184,6 +185,7 @@ int run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cli::prepareInput();
     // The program-wide values exist before any command can use them.
     core::programValues();
     // One command, one result, then the program ends.

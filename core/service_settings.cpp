@@ -1,26 +1,13 @@
 #include "core/service_settings.h"
 
-#include <cstdio>
+#include "core/quoted_text.h"
 
 namespace core {
 namespace {
 
-// Text from the file as it may appear in the warning: control characters are
-// written as \xNN, so the warning stays one line.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02X", byte);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+// The file's path is the program's own choice, not rejected input: it is
+// quoted whole, so the user can find the file, however deep it lies.
+constexpr std::size_t kPathCharacters = 4096;
 
 } // namespace
 
@@ -30,7 +17,7 @@ snippets::ServiceProfile profileFromSettings(const ServiceSettings& settings, st
                                       std::string(snippets::nameOf(defaults.service)) + ", site " +
                                       std::string(snippets::nameOf(defaults.site)) + ")";
     if (!settings.readable) {
-        warnings << "zembrolt: cannot read the settings file " << printable(path) << "; " << defaultsNamed << '\n';
+        warnings << "zembrolt: cannot read the settings file " << quoted(path, kPathCharacters) << "; " << defaultsNamed << '\n';
         return defaults;
     }
 
@@ -42,13 +29,13 @@ snippets::ServiceProfile profileFromSettings(const ServiceSettings& settings, st
             field = *named;
             return;
         }
-        unknown += std::string(unknown.empty() ? "" : ", ") + key + "=" + printable(*value) + " (choose " +
+        unknown += std::string(unknown.empty() ? "" : ", ") + key + "=" + quoted(*value) + " (choose " +
                    snippets::choices(names) + ")";
     };
     pick("service", snippets::kStatusServiceNames, settings.service, profile.service);
     pick("site", snippets::kStatusSiteNames, settings.site, profile.site);
     if (unknown.empty()) return profile;
-    warnings << "zembrolt: " << printable(path) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
+    warnings << "zembrolt: " << quoted(path, kPathCharacters) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
     return defaults;
 }
 

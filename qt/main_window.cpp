@@ -7,6 +7,8 @@
 #include "ui/control_table.h"
 #include "ui/window_keys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,10 +45,20 @@ Badges decodeBadges(const QString& root) {
     return badges;
 }
 
+// Screen readers take the window for a frame and a badge for a picture; the
+// toolkit's guess for a plain widget would be a nameless filler.
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<MainWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* picture = dynamic_cast<PictureBox*>(object)) return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
+    static const bool accessibleRolesKnown = (QAccessible::installFactory(accessibleFor), true);
+    (void)accessibleRolesKnown;
 }
 
 // Each picture box stops its animation as it goes.
@@ -66,7 +78,8 @@ bool MainWindow::Load() {
     // The badges are decoded on a helper thread while the captions load their
     // fonts here; the first frame needs both.
     std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_);
-    setWindowTitle(QStringLiteral("Zembrolt"));
+    setWindowTitle(qs(ui::kWindowTitle));
+    setAccessibleName(windowTitle());
     // Fixed frame with system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -155,10 +168,7 @@ bool MainWindow::createControls() {
         }
         w->setObjectName(qs(row->name));
         w->setGeometry(row->left, row->top, row->width, row->height);
-        const bool captioned = row->kind == ControlKind::Button || row->kind == ControlKind::Label ||
-                               row->kind == ControlKind::RadioBox;
-        w->setAccessibleName(captioned ? text : qs(row->role));
-        w->setAccessibleDescription(qs(row->role));
+        w->setAccessibleName(qs(row->accessibleName));
         controls_.emplace(std::string(row->name), w);
         if (row->focus > 0) {
             w->setFocusPolicy(Qt::StrongFocus);

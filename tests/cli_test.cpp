@@ -394,6 +394,18 @@ INSTANTIATE_TEST_SUITE_P(
                               "offset 2"}),
     testsupport::caseName);
 
+// A rejected value of any length is quoted by a short piece. (The value
+// stays within the 32,767 characters of a Windows command line.)
+TEST(CliErrorLine, QuotesALongValueByItsHeadAndTail) {
+    const std::string value = std::string(30'000, 'x') + "END";
+    const auto r = cli({"web", "--account", "a", "--style", value});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_LT(r.err.size(), 200u) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find("not xxxx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("x…x"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xxEND\n"), std::string::npos) << r.err;
+}
+
 // Batch use: a list of accounts, from a file or standard input, gives the
 // outputs of the same command and options run once per account, in order.
 struct BatchCase {

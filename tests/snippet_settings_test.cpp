@@ -2,6 +2,7 @@
 // warned. Every case gets a fresh folder, so no file is read twice.
 #include "app/snippet_settings.h"
 #include "test_support.h"
+#include "textconv/codepage.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST_P(SnippetSettings, PicksTheProfileAndWarnsOnlyAboutProblems) {
         EXPECT_EQ(w.back(), '\n');
         EXPECT_NE(w.find(c.warning), std::string::npos) << w;
         EXPECT_NE(w.find(path), std::string::npos) << "names the file: " << w;
+        EXPECT_TRUE(textconv::codepage::isValidUtf8(w)) << w;
     }
 }
 
@@ -96,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "service=alicdn,classic"},
         SettingsCase{"escaped_line_break_stays_on_the_line", "[snippets]\nservice=\"ali\\ncdn\"\n", kClassic,
                      kClassic, "service=ali\\x0Acdn"},
+        // Bytes that are not UTF-8 never reach the terminal raw.
+        SettingsCase{"invalid_utf8_value", "[snippets]\nsite=cn\xFF\xFE\n", kClassic, kClassic, "site=cn"},
         SettingsCase{"malformed_section", "[snippets\nservice=alicdn\n", kClassic, kClassic,
                      "cannot read the settings file"}),
     testsupport::caseName);
@@ -117,6 +121,19 @@ TEST_F(SnippetSettings, UnreadableFileGivesTheDefaultsAndOneWarning) {
         EXPECT_EQ(warnings.str(), "zembrolt: cannot read the settings file " + path +
                                       "; the snippets name the defaults (service classic, site cnalichn)\n");
     }
+}
+
+// A value of megabytes is quoted by a short piece: the warning stays one
+// short line, whatever the file holds.
+TEST_F(SnippetSettings, HugeValueIsQuotedByAShortPiece) {
+    std::ofstream(path, std::ios::binary) << "[snippets]\nservice=" << std::string(5'000'000, 'x') << "tail\n";
+    std::ostringstream warnings;
+    EXPECT_EQ(app::readSnippetSettings(QString::fromStdString(path), kClassic, warnings), kClassic);
+    const std::string w = warnings.str();
+    EXPECT_LT(w.size(), 400u) << w.substr(0, 400);
+    EXPECT_NE(w.find("service=xxxx"), std::string::npos) << w;
+    EXPECT_NE(w.find("…"), std::string::npos) << w;
+    EXPECT_NE(w.find("xxtail (choose classic or alicdn)"), std::string::npos) << w;
 }
 
 TEST(UserSettingsPath, IsZembroltSlashZembroltConfInTheUsersFolder) {

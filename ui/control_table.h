@@ -1,7 +1,11 @@
 // The 19 controls of the main window, in stacking order (row 1 on top).
 //
 // Positions are in pixels from the top-left corner of the client area. Focus
-// is the control's place in the focus cycle (0: never takes the focus).
+// is the control's place in the focus cycle (0: never takes the focus). The
+// accessible name is what a screen reader says for the control, in the
+// window's language: a box by the caption beside it, the code box by what it
+// holds, a badge by its style and state, anything with a caption by that
+// caption. Every front end names its controls from here.
 #pragma once
 
 #include "core/program_texts.h"
@@ -16,11 +20,15 @@ enum class ControlKind { Button, EditBox, Label, PicBox, RadioBox };
 struct ControlRow {
     std::string_view name;
     ControlKind kind;
-    std::string_view role; // accessible description
+    std::string_view role; // what the control is for, in the developers' words
     int left, top, width, height;
     std::string_view text; // initial text, or the picture's file in assets/ for a PicBox
     int focus;
+    std::string_view accessibleName;
 };
+
+// The window's title, which also names it for screen readers.
+inline constexpr std::string_view kWindowTitle = "Zembrolt";
 
 namespace names {
 inline constexpr std::string_view kChatButton = "按钮1";
@@ -43,25 +51,25 @@ inline constexpr std::string_view kAccountHint = "我们";
 inline constexpr std::string_view kHoverHint = core::kDefaultHoverText;
 
 inline constexpr std::array<ControlRow, 19> kControls{{
-    {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9},
-    {names::kCopyButton, ControlKind::Button, "copy code", 275, 215, 88, 27, "复制代码", 8},
-    {names::kForumButton, ControlKind::Button, "make forum code", 111, 213, 88, 27, "生成论坛代码", 7},
-    {names::kWebButton, ControlKind::Button, "make web code", 9, 213, 88, 27, "生成网页代码", 6},
-    {names::kCodeBox, ControlKind::EditBox, "generated code", 7, 96, 353, 112, "", 5},
-    {names::kHoverBox, ControlKind::EditBox, "hover text", 248, 68, 112, 20, kHoverHint, 4},
-    {"标签6", ControlKind::Label, "caption of the hover text box", 190, 71, 58, 16, "图片提示：", 0},
-    {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, kAccountHint, 3},
-    {"标签5", ControlKind::Label, "caption of the account box", 7, 72, 58, 16, "淘宝旺旺：", 0},
-    {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, "badge-style2-offline.gif", 0},
-    {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, "badge-style2-online.gif", 0},
-    {"标签4", ControlKind::Label, "offline caption, style 2", 224, 34, 48, 16, "离线：", 0},
-    {"标签3", ControlKind::Label, "online caption, style 2", 88, 36, 48, 16, "在线：", 0},
-    {"图片框2", ControlKind::PicBox, "style 1 offline badge", 272, 8, 63, 19, "badge-style1-offline.gif", 0},
-    {"标签2", ControlKind::Label, "offline caption, style 1", 224, 11, 48, 16, "离线：", 0},
-    {"图片框1", ControlKind::PicBox, "style 1 online badge", 128, 9, 63, 19, "badge-style1-online.gif", 0},
-    {"标签1", ControlKind::Label, "online caption, style 1", 88, 13, 48, 16, "在线：", 0},
-    {names::kStyle2Radio, ControlKind::RadioBox, "badge style 2", 7, 33, 72, 24, "风格二", 2},
-    {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1},
+    {names::kChatButton, ControlKind::Button, "chat button", 162, 70, 22, 20, "聊", 9, "聊"},
+    {names::kCopyButton, ControlKind::Button, "copy code", 275, 215, 88, 27, "复制代码", 8, "复制代码"},
+    {names::kForumButton, ControlKind::Button, "make forum code", 111, 213, 88, 27, "生成论坛代码", 7, "生成论坛代码"},
+    {names::kWebButton, ControlKind::Button, "make web code", 9, 213, 88, 27, "生成网页代码", 6, "生成网页代码"},
+    {names::kCodeBox, ControlKind::EditBox, "generated code", 7, 96, 353, 112, "", 5, "代码"},
+    {names::kHoverBox, ControlKind::EditBox, "hover text", 248, 68, 112, 20, kHoverHint, 4, "图片提示"},
+    {"标签6", ControlKind::Label, "caption of the hover text box", 190, 71, 58, 16, "图片提示：", 0, "图片提示："},
+    {names::kAccountBox, ControlKind::EditBox, "Taobao Wangwang account", 63, 70, 96, 20, kAccountHint, 3, "淘宝旺旺"},
+    {"标签5", ControlKind::Label, "caption of the account box", 7, 72, 58, 16, "淘宝旺旺：", 0, "淘宝旺旺："},
+    {"图片框4", ControlKind::PicBox, "style 2 offline badge", 272, 33, 18, 18, "badge-style2-offline.gif", 0, "风格二 离线"},
+    {"图片框3", ControlKind::PicBox, "style 2 online badge", 128, 32, 18, 18, "badge-style2-online.gif", 0, "风格二 在线"},
+    {"标签4", ControlKind::Label, "offline caption, style 2", 224, 34, 48, 16, "离线：", 0, "离线："},
+    {"标签3", ControlKind::Label, "online caption, style 2", 88, 36, 48, 16, "在线：", 0, "在线："},
+    {"图片框2", ControlKind::PicBox, "style 1 offline badge", 272, 8, 63, 19, "badge-style1-offline.gif", 0, "风格一 离线"},
+    {"标签2", ControlKind::Label, "offline caption, style 1", 224, 11, 48, 16, "离线：", 0, "离线："},
+    {"图片框1", ControlKind::PicBox, "style 1 online badge", 128, 9, 63, 19, "badge-style1-online.gif", 0, "风格一 在线"},
+    {"标签1", ControlKind::Label, "online caption, style 1", 88, 13, 48, 16, "在线：", 0, "在线："},
+    {names::kStyle2Radio, ControlKind::RadioBox, "badge style 2", 7, 33, 72, 24, "风格二", 2, "风格二"},
+    {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1, "风格一"},
 }};
 
 // Client area that holds every control whole: the copy button ends at 363.

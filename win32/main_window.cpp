@@ -1,10 +1,12 @@
 #include "win32/main_window.h"
 
+#include "win32/accessible_names.h"
 #include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 #include "ui/window_keys.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -72,6 +74,22 @@ ui::Key keyOf(WPARAM virtualKey) {
     }
 }
 
+LONG accessibleRole(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Button:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case ControlKind::EditBox:
+        return ROLE_SYSTEM_TEXT;
+    case ControlKind::Label:
+        return ROLE_SYSTEM_STATICTEXT;
+    case ControlKind::PicBox:
+        return ROLE_SYSTEM_GRAPHIC;
+    case ControlKind::RadioBox:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
 bool isDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 const wchar_t* registerWindowClass(HINSTANCE instance, WNDPROC proc) {
@@ -131,11 +149,12 @@ bool MainWindow::Load() {
         }
         return true;
     }
-    const std::wstring title = L"Zembrolt";
+    const std::wstring title = wideFromUtf8(ui::kWindowTitle);
     // Still hidden; windowProc takes the window over at its first message.
     CreateWindowExW(kWindowExStyle, registerWindowClass(instance_, &MainWindow::windowProc), title.c_str(),
                     kWindowStyle, 0, 0, ui::kOuterWidth, ui::kOuterHeight, nullptr, nullptr, instance_, this);
     if (!window_) return false;
+    nameWindowForScreenReaders(window_, title);
     if (!createControls()) {
         DestroyWindow(window_);
         window_ = nullptr;
@@ -166,6 +185,7 @@ bool MainWindow::createControls() {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
         if (!h) return false;
         controls_.push_back({&row, h});
+        nameForScreenReaders(h, wideFromUtf8(row.accessibleName), accessibleRole(row.kind));
         if (row.kind == ControlKind::EditBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // as long as memory allows
             selections_.emplace(std::string(row.name), ui::EditSelection());

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, ControlsFollowTheTableInPlaceTextAndStacking) {
         EXPECT_EQ(w->objectName(), qs(row.name));
         EXPECT_EQ(w->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.name;
         EXPECT_TRUE(w->isVisible() && w->isEnabled()) << row.name;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << row.name;
+        EXPECT_EQ(w->accessibleName(), qs(row.accessibleName)) << row.name;
         EXPECT_TRUE(window->rect().contains(w->geometry())) << row.name << " is cut by the client area";
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             EXPECT_EQ(b->text(), qs(row.text));

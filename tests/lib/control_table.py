@@ -26,12 +26,14 @@ class TableError(Exception):
 
 @dataclass(frozen=True)
 class ControlTable:
-    # name -> {"kind", "left", "top", "width", "height", "focus"}, in the table's order
+    # name -> {"kind", "left", "top", "width", "height", "focus", "accessible"},
+    # in the table's order; "accessible" is the name screen readers are given
     controls: dict
     # constant in names:: (kAccountBox) -> the control's name
     names: dict
     client: tuple  # width, height of the client area that holds every control
     outer: tuple  # width, height the window is centred by
+    title: str  # the window's title, also its accessible name
 
     def centre(self, name):
         """The centre of control NAME in client coordinates."""
@@ -43,7 +45,7 @@ def read(path=CONTROL_TABLE):
     source = Path(path).read_text(encoding="utf-8")
     names = dict(re.findall(r'constexpr std::string_view (k\w+) = "([^"]*)";', source))
     row = re.compile(r'\{(names::(k\w+)|"([^"]*)"), ControlKind::(\w+), "[^"]*", '
-                     r'(\d+), (\d+), (\d+), (\d+), [^,]*, (\d+)\}')
+                     r'(\d+), (\d+), (\d+), (\d+), [^,]*, (\d+), "([^"]*)"\}')
     controls = {}
     constants = {}
     for m in row.finditer(source):
@@ -56,7 +58,7 @@ def read(path=CONTROL_TABLE):
             name = m.group(3)
         left, top, width, height, focus = (int(m.group(i)) for i in range(5, 10))
         controls[name] = {"kind": m.group(4), "left": left, "top": top, "width": width,
-                          "height": height, "focus": focus}
+                          "height": height, "focus": focus, "accessible": m.group(10)}
     # Every row of the array, or the format has changed under this reader.
     count = re.search(r"std::array<ControlRow, (\d+)> kControls", source)
     if not count or len(controls) != int(count.group(1)):
@@ -68,7 +70,10 @@ def read(path=CONTROL_TABLE):
             raise TableError(f"{path} gives no k{which}Width and k{which}Height")
         return tuple(int(v.group(1)) for v in values)
 
-    return ControlTable(controls, constants, size("Client"), size("Outer"))
+    title = re.search(r'constexpr std::string_view kWindowTitle = "([^"]*)";', source)
+    if not title:
+        raise TableError(f"{path} gives no kWindowTitle")
+    return ControlTable(controls, constants, size("Client"), size("Outer"), title.group(1))
 
 
 def main():

@@ -1,4 +1,4 @@
-#include "cli/conv_io.h"
+#include "cli/output_file.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -6,10 +6,6 @@
 #include <windows.h>
 
 namespace cli {
-
-// Reading a file into memory costs little beside a conversion; the mapping
-// is a saving of the Linux build only.
-std::optional<textconv::ByteStorage> mapRegularFile(int, std::size_t, std::size_t) { return std::nullopt; }
 
 int openForWriting(const std::string& path) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
