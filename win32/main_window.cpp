@@ -1,6 +1,7 @@
 #include "win32/main_window.h"
 
 #include "win32/accessible_names.h"
+#include "win32/code_box.h"
 #include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 #include "ui/window_keys.h"
@@ -35,9 +36,7 @@ ControlClass classOf(const ui::ControlRow& row, HINSTANCE instance) {
         return {WC_BUTTONW, BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER | tab, 0};
     case ControlKind::EditBox:
         // No limit on the length: the boxes take a pasted megabyte.
-        if (row.name == names::kCodeBox)
-            return {WC_EDITW, ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | tab,
-                    WS_EX_CLIENTEDGE};
+        if (row.name == names::kCodeBox) return {WC_EDITW, codeBoxStyle(true), WS_EX_CLIENTEDGE};
         return {WC_EDITW, ES_CENTER | ES_AUTOHSCROLL | tab, WS_EX_CLIENTEDGE};
     case ControlKind::Label:
         return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX, 0};
@@ -175,21 +174,29 @@ bool MainWindow::Load() {
     return true;
 }
 
+HWND MainWindow::createControl(const ui::ControlRow& row, DWORD style, DWORD exStyle, const wchar_t* className,
+                               const std::wstring& text) {
+    const auto id = kFirstControlId + static_cast<int>(&row - ui::kControls.data());
+    HWND h = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                             scaled(row.left, dpi_), scaled(row.top, dpi_), scaled(row.width, dpi_),
+                             scaled(row.height, dpi_), window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             instance_, nullptr);
+    if (!h) return nullptr;
+    nameForScreenReaders(h, wideFromUtf8(row.accessibleName), accessibleRole(row.kind));
+    if (row.kind == ControlKind::EditBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // as long as memory allows
+    if (font_) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (row.name == names::kCodeBox) SetWindowSubclass(h, &MainWindow::codeBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    return h;
+}
+
 bool MainWindow::createControls() {
-    int id = kFirstControlId;
     for (const ui::ControlRow& row : ui::kControls) {
         const ControlClass c = classOf(row, instance_);
         const std::wstring text = row.kind == ControlKind::PicBox ? std::wstring() : wideFromUtf8(row.text);
-        HWND h = CreateWindowExW(c.exStyle, c.className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | c.style,
-                                 row.left, row.top, row.width, row.height, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance_, nullptr);
+        HWND h = createControl(row, c.style, c.exStyle, c.className, text);
         if (!h) return false;
         controls_.push_back({&row, h});
-        nameForScreenReaders(h, wideFromUtf8(row.accessibleName), accessibleRole(row.kind));
-        if (row.kind == ControlKind::EditBox) {
-            SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // as long as memory allows
-            selections_.emplace(std::string(row.name), ui::EditSelection());
-        }
+        if (row.kind == ControlKind::EditBox) selections_.emplace(std::string(row.name), ui::EditSelection());
         if (row.kind == ControlKind::RadioBox && row.name == ui::kInitiallyChecked)
             SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::PicBox) {
@@ -258,8 +265,10 @@ textconv::Text MainWindow::GetText(std::string_view box) const {
 
 void MainWindow::SetText(std::string_view box, const textconv::Text& text) {
     if (!selections_.count(box)) return;
+    const std::wstring wide = wideFromText(text);
+    if (box == names::kCodeBox) wrapCodeBox(!hasLongLine(wide), false);
     HWND h = control(box);
-    SetWindowTextW(h, wideFromText(text).c_str());
+    SetWindowTextW(h, wide.c_str());
     // As with any replaced content, the caret goes back to the start.
     SendMessageW(h, EM_SETSEL, 0, 0);
 }
@@ -298,6 +307,57 @@ void MainWindow::applySelection(std::string_view box) {
     // into view.
     SendMessageW(h, EM_SETSEL, range.from, static_cast<LPARAM>(range.to));
     SendMessageW(h, EM_SCROLLCARET, 0, 0);
+}
+
+void MainWindow::wrapCodeBox(bool wraps, bool keepText) {
+    const auto at = std::find_if(controls_.begin(), controls_.end(),
+                                 [](const Control& c) { return c.row->name == names::kCodeBox; });
+    if (at == controls_.end() || codeBoxWraps_ == wraps) return;
+    // A control's wrapping is fixed when it is made: a new box takes the old
+    // one's place, content, selection and focus. The old one is emptied
+    // first, so no step lays out a long line wrapped.
+    HWND old = at->handle;
+    const std::wstring text = keepText ? wideText(old) : std::wstring();
+    DWORD selectionStart = 0, selectionEnd = 0;
+    SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
+    const bool focused = GetFocus() == old;
+    HWND replacement = createControl(*at->row, codeBoxStyle(wraps), WS_EX_CLIENTEDGE, WC_EDITW, std::wstring());
+    if (!replacement) return;
+    replacing_ = true;
+    SetWindowPos(replacement, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowTextW(old, L"");
+    at->handle = replacement;
+    if (remembered_ == old) remembered_ = replacement;
+    if (focused) ::SetFocus(replacement);
+    DestroyWindow(old);
+    replacing_ = false;
+    codeBoxWraps_ = wraps;
+    if (!text.empty()) SetWindowTextW(replacement, text.c_str());
+    SendMessageW(replacement, EM_SETSEL, selectionStart, static_cast<LPARAM>(selectionEnd));
+}
+
+LRESULT CALLBACK MainWindow::codeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) {
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    if (message == WM_PASTE && self->codeBoxWraps_) {
+        // A pasted long line is laid out unwrapped from the start.
+        std::wstring pasted;
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(box)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    pasted = units;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        if (hasLongLine(pasted)) {
+            self->wrapCodeBox(false, true);
+            return SendMessageW(self->control(names::kCodeBox), WM_PASTE, 0, 0);
+        }
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &MainWindow::codeBoxProc, 0);
+    return DefSubclassProc(box, message, wParam, lParam);
 }
 
 void MainWindow::moveFocus(const ui::ControlRow& from, int step) {
@@ -368,7 +428,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
         const Control* c = controlOf(reinterpret_cast<HWND>(lParam));
-        if (!c) break;
+        if (!c || replacing_) break;
         const std::string_view name = c->row->name;
         switch (HIWORD(wParam)) {
         case BN_CLICKED:

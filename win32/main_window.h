@@ -68,6 +68,13 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool createControls();
+    HWND createControl(const ui::ControlRow& row, DWORD style, DWORD exStyle, const wchar_t* className,
+                       const std::wstring& text);
+    // Makes the code box wrap its lines or scroll sideways (win32/code_box.h),
+    // keeping its text when `keepText` is set.
+    void wrapCodeBox(bool wraps, bool keepText);
+    static LRESULT CALLBACK codeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR data);
     void applyDpi(UINT dpi);
     const Control* controlOf(HWND handle) const;
     std::wstring wideText(HWND box) const;
@@ -85,6 +92,8 @@ private:
     UINT dpi_ = 96;
     HWND remembered_ = nullptr; // the control that had the focus when the window was deactivated
     bool closeApproved_ = false;
+    bool codeBoxWraps_ = true;
+    bool replacing_ = false; // the code box is being replaced: its focus changes raise no events
     std::vector<Control> controls_; // in the table's order
     std::map<std::string, ui::EditSelection, std::less<>> selections_;
     std::vector<std::unique_ptr<Picture>> pictures_; // kept while their boxes show them
