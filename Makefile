@@ -3,7 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean fuzz bench package
+WINDOWS_BUILD_DIR ?= build-windows
+
+.PHONY: run test build deps configure clean fuzz bench package windows
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -12,10 +14,11 @@ run: build
 		$(BUILD_DIR)/cli/zembrolt-cli web --account 我们; \
 	fi
 
-# A short sanitized fuzzing run first, then every test, then the unit,
-# command-line and window tests again under the address and undefined
-# behaviour sanitizers (build-asan).
-test: build
+# A short sanitized fuzzing run first, then every test (the Windows
+# programs' under wine among them), then the unit, command-line and window
+# tests again under the address and undefined behaviour sanitizers
+# (build-asan).
+test: build windows
 	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 	JOBS=$(JOBS) scripts/sanitize-tests
@@ -39,8 +42,14 @@ build: deps configure
 deps:
 	scripts/install-deps
 
+# The Windows programs, cross-compiled with mingw-w64 into $(WINDOWS_BUILD_DIR)/.
+windows: deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
+
 configure:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz build-asan
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) build-fuzz build-asan

@@ -7,6 +7,7 @@
 #include "cli/conv_command.h"
 #include "cli/input_source.h"
 #include "cli/output_sink.h"
+#include "cli/process_setup.h"
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
         // One command, one result, then the program ends.
         textconv::ByteStorage::setResults(textconv::ByteStorage::Results::OncePerRun);
         cli::BlockOutput out;
-        const int status = run(std::vector<std::string>(argv + 1, argv + argc), out);
+        const int status = run(cli::commandLineArguments(argc, argv), out);
         out.flush();
         return status;
     } catch (const UsageError& e) {

@@ -2,11 +2,14 @@
 // named character set, and the simplified/traditional Chinese mapping.
 #include "random_text.h"
 #include "test_support.h"
+#include "textconv/builtin_variant_dictionaries.h"
 #include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
 #include "textconv/gbk_chars.h"
+#include "textconv/opencc_dictionaries.h"
 #include "textconv/text_converter.h"
 #include "textconv/utf8_text.h"
+#include "textconv/variant_data.h"
 
 #include <gtest/gtest.h>
 #include <opencc.h>
@@ -349,7 +352,7 @@ protected:
 };
 
 TEST_F(ChineseVariantMapFixture, FillsWithSpacesAndCutsAtACharacterBoundary) {
-    const textconv::ChineseVariantMap map(config());
+    const textconv::ChineseVariantMap map(textconv::openccDictionaries(config()));
     ASSERT_TRUE(map.loaded());
     EXPECT_EQ(map.mapKeepingLength(gbk("国国")), Text("aa  "));
     EXPECT_EQ(map.mapKeepingLength(gbk("x国y")), Text("xay "));
@@ -359,7 +362,7 @@ TEST_F(ChineseVariantMapFixture, FillsWithSpacesAndCutsAtACharacterBoundary) {
 }
 
 TEST_F(ChineseVariantMapFixture, EachStretchOfALongTextKeepsItsOwnRule) {
-    const textconv::ChineseVariantMap map(config());
+    const textconv::ChineseVariantMap map(textconv::openccDictionaries(config()));
     ASSERT_TRUE(map.loaded());
     // A lone 刾 keeps its form: its counterpart is outside the code page.
     EXPECT_EQ(map.mapKeepingLength(gbk("刾")), gbk("刾"));
@@ -376,9 +379,65 @@ TEST_F(ChineseVariantMapFixture, EachStretchOfALongTextKeepsItsOwnRule) {
 }
 
 TEST(ChineseVariantMap, WithoutItsDictionariesChangesNothing) {
-    const textconv::ChineseVariantMap map("/nonexistent/s2t.json");
+    const textconv::ChineseVariantMap map(textconv::openccDictionaries("/nonexistent/s2t.json"));
     EXPECT_FALSE(map.loaded());
     EXPECT_EQ(map.mapKeepingLength(gbk("中国abc")), gbk("中国abc"));
+}
+
+// The dictionaries the Windows build compiles in map as OpenCC's library
+// does: every phrase, with a neighbour on each side that may start or end
+// another phrase across it, every character, and random runs of characters
+// the dictionaries hold, in both directions.
+TEST(BuiltInVariantDictionaries, MapAsOpenccDoes) {
+    namespace data = textconv::variant_data;
+    const struct {
+        textconv::VariantDirection direction;
+        const char* config;
+        std::string_view phrases, characters;
+    } maps[] = {{textconv::VariantDirection::SimplifiedToTraditional, "s2t.json",
+                 data::kSimplifiedToTraditionalPhrases, data::kSimplifiedToTraditionalCharacters},
+                {textconv::VariantDirection::TraditionalToSimplified, "t2s.json",
+                 data::kTraditionalToSimplifiedPhrases, data::kTraditionalToSimplifiedCharacters}};
+    for (const auto& m : maps) {
+        const auto opencc = textconv::openccDictionaries(std::string(ZEMBROLT_OPENCC_DIR) + "/" + m.config);
+        ASSERT_TRUE(opencc) << m.config;
+        const auto builtIn = textconv::builtInVariantDictionaries(m.direction);
+        std::vector<std::string> keys;
+        for (std::string_view lines : {m.phrases, m.characters})
+            for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
+                keys.emplace_back(lines.substr(at, lines.find('\t', at) - at));
+        std::mt19937 rng(2052);
+        std::string text;
+        // Keys joined by line breaks (each on its own), then shuffled and
+        // joined straight (each beside others), then random runs of their
+        // characters.
+        for (const std::string& k : keys) text += k + "\n";
+        std::vector<std::string> shuffled = keys;
+        std::shuffle(shuffled.begin(), shuffled.end(), rng);
+        for (const std::string& k : shuffled) text += k;
+        for (int i = 0; i < 200000; ++i) {
+            // The first few characters of a key.
+            const std::string& k = keys[rng() % keys.size()];
+            std::size_t end = 0;
+            for (unsigned n = 1 + rng() % 4; n > 0 && end < k.size(); --n) {
+                const auto lead = static_cast<unsigned char>(k[end]);
+                end += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            }
+            text += k.substr(0, end);
+            if (rng() % 16 == 0) text += '\n';
+        }
+        // In stretches, as the map hands them over, so that a failure names a place.
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at + 20000);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string_view stretch(text.data() + at, end - at);
+            std::string expected, got;
+            opencc->map(stretch, expected);
+            builtIn->map(stretch, got);
+            ASSERT_TRUE(got == expected) << m.config << " differs in the stretch at byte " << at;
+            at = end;
+        }
+    }
 }
 
 TEST(Cp936PrefixLength, NeverSplitsADoubleByteCharacter) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -13,10 +14,29 @@ namespace {
 using testsupport::fromHex;
 using testsupport::runProcess;
 
+// The program under test: this build's zembrolt-cli, or the one that
+// ZEMBROLT_CLI_PROGRAM names, started through ZEMBROLT_CLI_RUNNER when that
+// is set (wine, for the Windows build's): one table of cases holds every
+// build to the same results.
+std::string program() {
+    const char* named = std::getenv("ZEMBROLT_CLI_PROGRAM");
+    return named ? named : ZEMBROLT_CLI;
+}
+const char* runner() { return std::getenv("ZEMBROLT_CLI_RUNNER"); }
+
+// The command that starts the program, for a shell.
+std::string programCommand() { return (runner() ? std::string(runner()) + " " : "") + program(); }
+
 testsupport::ProcessResult cli(std::vector<std::string> args, const std::string& input = {}) {
-    args.insert(args.begin(), ZEMBROLT_CLI);
+    args.insert(args.begin(), program());
+    if (runner()) args.insert(args.begin(), runner());
     return runProcess(args, input);
 }
+
+// Windows hands a program its arguments as UTF-16, so bytes that are no
+// UTF-8 cannot reach it (wine turns them into U+FFFD on the way).
+#define SKIP_WHERE_ARGUMENTS_ARE_UTF16()                                                    \
+    if (runner()) GTEST_SKIP() << "the arguments of a Windows program are UTF-16, never stray bytes"
 
 const std::string kHost = STATUS_HOST;
 
@@ -50,10 +70,11 @@ TEST(CliSnippets, CharactersOutsideCodePage936BecomeQuestionMarks) {
     EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=a%3F&s=1\n");
 }
 
-// A file in /tmp holding `content`, removed with the object.
+// A file in /tmp holding `content`, removed with the object. Its name holds
+// Chinese, which a Windows program must open by its wide form.
 struct TempFile {
     explicit TempFile(const std::string& content) {
-        char name[] = "/tmp/zembrolt-cli-text-XXXXXX";
+        char name[] = "/tmp/zembrolt-cli-文本-XXXXXX";
         close(mkstemp(name));
         path = name;
         std::ofstream(path, std::ios::binary) << content;
@@ -100,6 +121,8 @@ TEST(CliSnippets, FileOptionErrors) {
         std::string message;
     } cases[] = {
         {{"web", "--account", "a", "--hover-file", "/nonexistent/f"}, "cannot read /nonexistent/f"},
+        {{"web", "--account", "a", "--hover-file", "/nonexistent/悬停.txt"}, "cannot read /nonexistent/悬停.txt"},
+        {{"chat", "--accounts-file", "/nonexistent/旺旺.txt"}, "cannot read /nonexistent/旺旺.txt"},
         {{"web", "--account", "a", "--hover-file", "/tmp"}, "cannot read /tmp"},
         {{"web", "--account", "a", "--hover-file", zero.path}, "zero byte at offset 2"},
         {{"web", "--account", "a", "--hover-file", invalid.path}, "is not valid UTF-8"},
@@ -130,6 +153,7 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
 // snippets run on the program's own tables, and a run that binds nothing it
 // does not use is as short as its work. The dynamic linker's own log tells.
 TEST(CliConv, BindsIcuOnlyForWhatItsOwnTablesDoNotCover) {
+    if (runner()) GTEST_SKIP() << "the Windows build has no ICU to bind";
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -191,11 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvCase{"decode_unknown_charset", {"DecodeWithCharset", "no-such"}, "A", ""},
                     ConvCase{"url_encode", {"UrlEncode"}, "a+b=" + fromHex("D6 D0"), "a%2Bb%3D%D6%D0"},
                     ConvCase{"url_decode", {"UrlDecode"}, "%D6%D0%4", fromHex("D6 D0 40")},
-                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "%E4%B8%ADa%", fromHex("D6 D0 61")}),
+                    ConvCase{"url_decode_utf8", {"UrlDecodeUtf8"}, "%E4%B8%ADa%", fromHex("D6 D0 61")},
+                    // Line ends and Ctrl+Z pass both ways as the bytes they are.
+                    ConvCase{"raw_bytes_in", {"UrlEncode"}, "a\r\n\x1A" "b\n", "a%0D%0A%1Ab%0A"},
+                    ConvCase{"raw_bytes_out", {"UrlDecode"}, "a%0A%1Ab%0D%0A", "a\n\x1A" "b\r\n"}),
     testsupport::caseName);
 
 TEST(CliConv, ArgumentOutWritesTheOperandAsItStands) {
-    char path[] = "/tmp/zembrolt-argout-XXXXXX";
+    char path[] = "/tmp/zembrolt-参数-XXXXXX";
     close(mkstemp(path));
     const auto r = cli({"conv", "AnsiToUtf16", "--argument-out", path}, "ab");
     EXPECT_EQ(r.out, fromHex("61 00 62 00 00 00"));
@@ -316,12 +343,14 @@ struct ErrorCase {
     std::vector<std::string> args;
     std::string input;
     std::string message;
+    bool bytesInArguments = false; // an argument that is no UTF-8
 };
 
 class CliErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CliErrors, OneLineOnStandardErrorAndStatusTwo) {
     const auto& c = GetParam();
+    if (c.bytesInArguments) SKIP_WHERE_ARGUMENTS_ARE_UTF16();
     const auto r = cli(c.args, c.input);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -338,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"unknown_option", {"chat", "--account", "a", "--x", "1"}, "", "unknown option"},
                     ErrorCase{"option_without_value", {"chat", "--account"}, "", "needs a value"},
                     ErrorCase{"bad_style", {"web", "--account", "a", "--style", "3"}, "", "--style"},
-                    ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8"},
+                    ErrorCase{"invalid_utf8", {"chat", "--account", "a\xFF"}, "", "not valid UTF-8", true},
                     ErrorCase{"unknown_service", {"web", "--account", "a", "--service", "https"}, "",
                               "--service must be classic or alicdn, not https"},
                     ErrorCase{"unknown_site", {"forum", "--account", "a", "--site", "cn1688"}, "",
@@ -352,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"list_with_more", {"conv", "--list", "UrlEncode"}, "", "--list takes nothing else"},
                     // Repeated input is escaped, so the message stays one line.
                     ErrorCase{"newline_in_command", {"fo\no"}, "", "unknown command: fo\\x0Ao"},
-                    ErrorCase{"invalid_byte_in_style", {"web", "--account", "a", "--style", "\xFF"}, "", "not \\xFF"},
+                    ErrorCase{"invalid_byte_in_style", {"web", "--account", "a", "--style", "\xFF"}, "", "not \\xFF",
+                              true},
                     // Checked before anything is printed.
                     ErrorCase{"argument_out_unwritable", {"conv", "UrlEncode", "--argument-out", "/nonexistent/f"}, "ab",
                               "cannot write /nonexistent/f"},
@@ -364,9 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "offset 2"}),
     testsupport::caseName);
 
-// A rejected value of any length is quoted by a short piece.
+// A rejected value of any length is quoted by a short piece. (The value
+// stays within the 32,767 characters of a Windows command line.)
 TEST(CliErrorLine, QuotesALongValueByItsHeadAndTail) {
-    const std::string value = std::string(100'000, 'x') + "END";
+    const std::string value = std::string(30'000, 'x') + "END";
     const auto r = cli({"web", "--account", "a", "--style", value});
     EXPECT_EQ(r.status, 2);
     EXPECT_LT(r.err.size(), 200u) << r.err.substr(0, 200);
@@ -465,7 +496,7 @@ TEST(CliBatchErrors, NameTheFileAndTheLine) {
 TEST(CliOutput, AResultThatCannotBeWrittenIsAnError) {
     for (const char* command : {" conv --list", " chat --account a", " conv UrlEncode"}) {
         const auto r =
-            runProcess({"/bin/sh", "-c", "printf abc | " + std::string(ZEMBROLT_CLI) + command + " > /dev/full"});
+            runProcess({"/bin/sh", "-c", "printf abc | " + programCommand() + command + " > /dev/full"});
         EXPECT_EQ(r.status, 2) << command;
         EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
     }

@@ -8,6 +8,7 @@
 #include "textconv/icu_converters.h"
 #include "textconv/text_converter.h"
 #include "textconv/utf16le.h"
+#include "textconv/utf_scalars.h"
 #include "textconv/windows_charset_names.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <unicode/uniset.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -420,4 +422,37 @@ TEST(CharsetNamesAgainstIcu, NamesToldWithoutIcuAreTheSetsIcuWouldOpen) {
         EXPECT_EQ(codepage::builtInCharset(notPlain), codepage::BuiltInCharset::None) << notPlain;
 }
 
+// The layer's own UTF-8 reader takes the same steps as ICU's U8_NEXT on
+// every sequence of up to three bytes drawn from the bytes where the rules
+// change, and on random longer ones: the same code point or the same
+// ill-formed stretch stepped over.
+TEST(Utf8ReaderAgainstIcu, ReadsEverySequenceAsIcuReadsIt) {
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                   0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    auto compare = [](const std::vector<unsigned char>& bytes) {
+        const auto n = static_cast<int32_t>(bytes.size());
+        for (int32_t ours = 0, icu = 0; icu < n;) {
+            UChar32 expected;
+            U8_NEXT(bytes.data(), icu, n, expected);
+            const int32_t got = textconv::utf::nextUtf8(bytes.data(), ours, n);
+            ASSERT_EQ(got, expected < 0 ? -1 : expected) << toHex(std::string(bytes.begin(), bytes.end()));
+            ASSERT_EQ(ours, icu) << toHex(std::string(bytes.begin(), bytes.end()));
+        }
+    };
+    for (unsigned char a : edges) {
+        compare({a});
+        for (unsigned char b : edges) {
+            compare({a, b});
+            for (unsigned char c : edges) compare({a, b, c});
+        }
+    }
+    std::mt19937 rng(8);
+    for (int i = 0; i < 200000; ++i) {
+        std::vector<unsigned char> bytes(1 + rng() % 8);
+        for (unsigned char& b : bytes) b = edges[rng() % std::size(edges)] + (rng() % 4 == 0 ? rng() % 16 : 0);
+        compare(bytes);
+    }
+}
+
 } // namespace
+

@@ -3,7 +3,6 @@
 #include "textconv/windows_charset_names.h"
 
 #include <algorithm>
-#include <unicode/ucnv.h>
 
 namespace textconv::codepage {
 namespace {
@@ -34,7 +33,7 @@ std::string looseCharsetName(std::string_view name) {
 }
 
 bool isPlainCharsetName(std::string_view name) {
-    if (name.empty() || name.size() >= UCNV_MAX_CONVERTER_NAME_LENGTH) return false;
+    if (name.empty() || name.size() >= kMaxCharsetNameLength) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         return isLetter(c) || isDigit(c) || c == '-' || c == '_' || c == '.' || c == ':';
     });

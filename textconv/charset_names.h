@@ -2,6 +2,7 @@
 // with its own loops (code page 936 and UTF-8) told apart without loading ICU.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace textconv::codepage {
 // letters and digits dropped, and the zeros that start a number of two or
 // more digits dropped ("ISO_8859-01" and "iso88591" are one name).
 std::string looseCharsetName(std::string_view name);
+
+// ICU's bound on a converter's name (UCNV_MAX_CONVERTER_NAME_LENGTH), which
+// every platform keeps so that both accept the same names.
+inline constexpr std::size_t kMaxCharsetNameLength = 60;
 
 // Letters, digits and "-_.:" only, and shorter than ICU's longest name: keeps
 // ICU's converter options (",swaplfnl", ",locale=") and anything path-like

@@ -4,14 +4,10 @@
 #include "textconv/cp936_tables.h"
 #include "textconv/gbk_chars.h"
 #include "textconv/utf_bytes.h"
-
-#include <dlfcn.h>
-#include <opencc.h>
-#include <unicode/utf8.h>
+#include "textconv/utf_scalars.h"
 
 #include <cstring>
 #include <future>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,39 +15,6 @@ namespace textconv {
 namespace {
 
 using utf::Byte;
-
-// The four calls of OpenCC's C API this map makes, from the library loaded at
-// the first map. It stays loaded for the rest of the run.
-struct OpenccApi {
-    decltype(&opencc_open) open;
-    decltype(&opencc_close) close;
-    decltype(&opencc_convert_utf8) convert;
-    decltype(&opencc_convert_utf8_free) free;
-};
-
-template <class Function>
-Function symbol(void* library, const char* name) {
-    return reinterpret_cast<Function>(dlsym(library, name));
-}
-
-const OpenccApi* openccApi() {
-    static const std::optional<OpenccApi> api = []() -> std::optional<OpenccApi> {
-        void* library = dlopen(ZEMBROLT_OPENCC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
-        const OpenccApi a{symbol<decltype(&opencc_open)>(library, "opencc_open"),
-                          symbol<decltype(&opencc_close)>(library, "opencc_close"),
-                          symbol<decltype(&opencc_convert_utf8)>(library, "opencc_convert_utf8"),
-                          symbol<decltype(&opencc_convert_utf8_free)>(library, "opencc_convert_utf8_free")};
-        if (!a.open || !a.close || !a.convert || !a.free) {
-            dlclose(library);
-            return std::nullopt;
-        }
-        return a;
-    }();
-    return api ? &*api : nullptr;
-}
-
-const opencc_t kNotLoaded = reinterpret_cast<opencc_t>(-1); // what opencc_open gives on failure
 
 // Texts are mapped a stretch of lines at a time, each stretch once, which
 // bounds the memory OpenCC takes. The result is the same as mapping the whole
@@ -75,11 +38,7 @@ struct CodePoints {
     explicit CodePoints(std::string_view utf8)
         : s(reinterpret_cast<const Byte*>(utf8.data())), length(static_cast<int32_t>(utf8.size())) {}
     bool done() const { return i >= length; }
-    char32_t next() {
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        return static_cast<char32_t>(c);
-    }
+    char32_t next() { return utf::nextUtf8OrFffd(s, i, length); }
     std::size_t count() const {
         std::size_t n = 0;
         for (CodePoints copy = *this; !copy.done(); copy.next()) ++n;
@@ -141,14 +100,12 @@ std::size_t writeMapped(const Compacted& from, std::string_view to, const codepa
 
 } // namespace
 
-ChineseVariantMap::ChineseVariantMap(const std::string& configFile)
-    : handle_(openccApi() ? openccApi()->open(configFile.c_str()) : kNotLoaded) {}
+ChineseVariantMap::ChineseVariantMap(std::unique_ptr<VariantDictionaries> dictionaries)
+    : dictionaries_(std::move(dictionaries)) {}
 
-ChineseVariantMap::~ChineseVariantMap() {
-    if (loaded()) openccApi()->close(handle_);
-}
+ChineseVariantMap::~ChineseVariantMap() = default;
 
-bool ChineseVariantMap::loaded() const { return handle_ != kNotLoaded && handle_ != nullptr; }
+bool ChineseVariantMap::loaded() const { return dictionaries_ != nullptr; }
 
 namespace {
 
@@ -156,30 +113,29 @@ namespace {
 // stretch to the next.
 struct StretchMapper {
     const codepage::Cp936Encoding& encoding;
-    std::string utf8, bytes;
+    std::string utf8, mapped, bytes;
     Compacted compacted;
 
     // The stretch's mapping, in `bytes`.
-    void map(std::string_view stretch, const OpenccApi* api, opencc_t handle) {
+    void map(std::string_view stretch, const VariantDictionaries* dictionaries) {
         utf8.resize(stretch.size() * 3 + utf::kSlack);
         utf8.resize(codepage::cp936ToUtf8(stretch, utf8.data()));
         compact(utf8, compacted);
         // Without dictionaries no character has a known counterpart: the text
         // stays as the user wrote it rather than turning into blanks.
         const std::string& in = compacted.utf8;
-        char* converted = api ? api->convert(handle, in.data(), in.size()) : nullptr;
-        const std::string_view to = converted ? std::string_view(converted) : std::string_view(in);
+        if (dictionaries) dictionaries->map(in, mapped);
+        const std::string_view to = dictionaries ? std::string_view(mapped) : std::string_view(in);
         // No character is shorter in UTF-8 than in code page 936.
         bytes.resize((to.size() + utf8.size()) * 2 + utf::kSlack);
         bytes.resize(writeMapped(compacted, to, encoding, bytes.data()));
-        if (converted) api->free(converted);
     }
 };
 
 } // namespace
 
 Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
-    const OpenccApi* api = loaded() ? openccApi() : nullptr;
+    const VariantDictionaries* dictionaries = dictionaries_.get();
     const std::size_t length = text.size();
     ByteStorage out;
     out.room(length);
@@ -193,15 +149,15 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
     // the second on a helper thread (OpenCC's maps are read-only once loaded,
     // and every call keeps its own state), and go out in order.
     const codepage::Cp936Encoding& encoding = codepage::cp936Encoding();
-    StretchMapper first{encoding, {}, {}, {}}, second{encoding, {}, {}, {}};
+    StretchMapper first{encoding, {}, {}, {}, {}}, second{encoding, {}, {}, {}, {}};
     for (std::string_view rest = text.view(); !rest.empty() && out.size() < length;) {
         const std::string_view a = nextStretch(rest);
         rest.remove_prefix(a.size());
         const std::string_view b = rest.empty() ? std::string_view() : nextStretch(rest);
         rest.remove_prefix(b.size());
         std::future<void> other;
-        if (!b.empty()) other = std::async(std::launch::async, [&] { second.map(b, api, handle_); });
-        first.map(a, api, handle_);
+        if (!b.empty()) other = std::async(std::launch::async, [&] { second.map(b, dictionaries); });
+        first.map(a, dictionaries);
         if (other.valid()) other.get();
         append(first.bytes);
         if (!b.empty() && out.size() < length) append(second.bytes);
@@ -215,12 +171,12 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
 }
 
 const ChineseVariantMap& ChineseVariantMap::simplifiedToTraditional() {
-    static const ChineseVariantMap map(ZEMBROLT_OPENCC_DIR "/s2t.json");
+    static const ChineseVariantMap map(platformVariantDictionaries(VariantDirection::SimplifiedToTraditional));
     return map;
 }
 
 const ChineseVariantMap& ChineseVariantMap::traditionalToSimplified() {
-    static const ChineseVariantMap map(ZEMBROLT_OPENCC_DIR "/t2s.json");
+    static const ChineseVariantMap map(platformVariantDictionaries(VariantDirection::TraditionalToSimplified));
     return map;
 }
 

@@ -4,23 +4,39 @@
 // 皇后 -> 皇后). The mapping is kept inside code page 936: a character whose
 // counterpart the code page lacks stays as it is, rather than becoming "?".
 //
-// OpenCC's library is loaded when the first map is made, not with the
-// program: only these two operations need it, and loading it (with the
-// dictionary reader it brings) would cost every other run of the command line.
+// The dictionaries are the platform's: on Linux OpenCC's library, loaded
+// when the first map is made (opencc_dictionaries.h); on Windows OpenCC's
+// dictionaries compiled into the program with a matcher of their own
+// (builtin_variant_dictionaries.h). The rules around them (stretches, the
+// code page, the length) are this file's, the same everywhere.
 #pragma once
 
 #include "textconv/text.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace textconv {
 
+// What maps UTF-8 text character by character or phrase by phrase. Its
+// input holds no ASCII but line breaks; map() may run on two threads at once.
+class VariantDictionaries {
+public:
+    virtual ~VariantDictionaries() = default;
+    // `utf8` mapped, into `out`.
+    virtual void map(std::string_view utf8, std::string& out) const = 0;
+};
+
+enum class VariantDirection { SimplifiedToTraditional, TraditionalToSimplified };
+
+// The platform's dictionaries for `direction`; null when they cannot be had.
+std::unique_ptr<VariantDictionaries> platformVariantDictionaries(VariantDirection direction);
+
 class ChineseVariantMap {
 public:
-    // Loads the OpenCC configuration and its dictionaries; a configuration
-    // (or an OpenCC library) that cannot be loaded leaves a map that changes
-    // nothing.
-    explicit ChineseVariantMap(const std::string& configFile);
+    // A map on `dictionaries`; without them (null) a map that changes nothing.
+    explicit ChineseVariantMap(std::unique_ptr<VariantDictionaries> dictionaries);
     ~ChineseVariantMap();
     ChineseVariantMap(const ChineseVariantMap&) = delete;
     ChineseVariantMap& operator=(const ChineseVariantMap&) = delete;
@@ -38,7 +54,7 @@ public:
     static const ChineseVariantMap& traditionalToSimplified();
 
 private:
-    void* handle_; // opencc_t, kept out of this header
+    std::unique_ptr<VariantDictionaries> dictionaries_;
 };
 
 } // namespace textconv

@@ -1,13 +1,12 @@
 #include "textconv/codepage.h"
 
+#include "textconv/charset_decoder.h"
 #include "textconv/charset_names.h"
+#include "textconv/compose_pair.h"
 #include "textconv/cp936_tables.h"
-#include "textconv/icu_converters.h"
 #include "textconv/simd_kernels.h"
 #include "textconv/utf_bytes.h"
-
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
+#include "textconv/utf_scalars.h"
 
 #include <algorithm>
 #include <bitset>
@@ -42,10 +41,9 @@ char32_t nextUtf8Character(const Byte* s, const Byte*& p, const Byte* end) {
         }
     }
     auto i = static_cast<int32_t>(p - s);
-    UChar32 u;
-    U8_NEXT_OR_FFFD(s, i, static_cast<int32_t>(end - s), u);
+    const char32_t u = utf::nextUtf8OrFffd(s, i, static_cast<int32_t>(end - s));
     p = s + i;
-    return static_cast<char32_t>(u);
+    return u;
 }
 
 // ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
@@ -78,8 +76,8 @@ template <class Units>
 char32_t nextCodePoint(Units& in) {
     char32_t c = in.peek();
     in.skip();
-    if (U16_IS_LEAD(c) && !in.done() && U16_IS_TRAIL(in.peek())) {
-        c = U16_GET_SUPPLEMENTARY(c, in.peek());
+    if (utf::isLeadSurrogate(c) && !in.done() && utf::isTrailSurrogate(in.peek())) {
+        c = utf::supplementary(c, in.peek());
         in.skip();
     }
     return c;
@@ -94,7 +92,7 @@ std::size_t utf16ToUtf8(Units in, Byte* out) {
             continue;
         }
         const char32_t c = nextCodePoint(in);
-        o = utf::putUtf8(o, U_IS_SURROGATE(c) ? char32_t{kReplacement} : c);
+        o = utf::putUtf8(o, utf::isSurrogate(c) ? char32_t{kReplacement} : c);
     }
     return distance(out, o);
 }
@@ -169,8 +167,8 @@ std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
             if (c < 0x10000) {
                 o = utf::putUtf16le(o, static_cast<char16_t>(c));
             } else {
-                o = utf::putUtf16le(o, U16_LEAD(c));
-                o = utf::putUtf16le(o, U16_TRAIL(c));
+                o = utf::putUtf16le(o, utf::leadSurrogate(c));
+                o = utf::putUtf16le(o, utf::trailSurrogate(c));
             }
         }
     }
@@ -195,10 +193,10 @@ std::size_t utf16leToUtf8(std::string_view data, char* out) {
                 continue;
             }
             p += 2;
-            if (!U16_IS_SURROGATE(u)) {
+            if (!utf::isSurrogate(u)) {
                 o = utf::putUtf8NonAsciiWide(o, u);
-            } else if (U16_IS_SURROGATE_LEAD(u) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
-                o = utf::putUtf8(o, U16_GET_SUPPLEMENTARY(u, utf::utf16leAt(p)));
+            } else if (utf::isLeadSurrogate(u) && end - p >= 2 && utf::isTrailSurrogate(utf::utf16leAt(p))) {
+                o = utf::putUtf8(o, utf::supplementary(u, utf::utf16leAt(p)));
                 p += 2;
             } else {
                 o = utf::putUtf8NonAscii(o, kReplacement);
@@ -234,17 +232,9 @@ constexpr char32_t kNoBase = 0xFFFFFFFF;
 // that character's bytes, and further marks may join it in turn. Otherwise
 // the mark is written on its own and joins nothing after it.
 [[gnu::noinline]] Cursor putMark(Cursor at, const Cp936Encoding& table, char32_t mark) {
-    UChar32 composed = U_SENTINEL;
-    const icu_library::Library* icu = at.base != kNoBase ? icu_library::functions() : nullptr;
-    if (icu) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UNormalizer2* nfc = icu->unorm2_getNFCInstance(&status);
-        if (U_SUCCESS(status))
-            composed = icu->unorm2_composePair(nfc, static_cast<UChar32>(at.base), static_cast<UChar32>(mark));
-        if (composed >= 0 && !cp936Has(static_cast<char32_t>(composed))) composed = U_SENTINEL;
-    }
-    if (composed >= 0) return {putCp936(at.baseStart, table, static_cast<char32_t>(composed)), at.baseStart,
-                               static_cast<char32_t>(composed)};
+    char32_t composed = at.base != kNoBase ? composePair(at.base, mark) : kNotComposed;
+    if (composed != kNotComposed && !cp936Has(composed)) composed = kNotComposed;
+    if (composed != kNotComposed) return {putCp936(at.baseStart, table, composed), at.baseStart, composed};
     return {putCp936(at.o, table, mark), at.baseStart, kNoBase};
 }
 
@@ -352,9 +342,9 @@ void Cp936Writer::putUtf16le(std::string_view data) {
             p += 2;
             // A pair is one character; an unpaired surrogate stays a code point
             // of its own, which the code page lacks.
-            if (U16_IS_SURROGATE(c)) [[unlikely]] {
-                if (U16_IS_SURROGATE_LEAD(c) && end - p >= 2 && U16_IS_TRAIL(utf::utf16leAt(p))) {
-                    c = U16_GET_SUPPLEMENTARY(c, utf::utf16leAt(p));
+            if (utf::isSurrogate(c)) [[unlikely]] {
+                if (utf::isLeadSurrogate(c) && end - p >= 2 && utf::isTrailSurrogate(utf::utf16leAt(p))) {
+                    c = utf::supplementary(c, utf::utf16leAt(p));
                     p += 2;
                 }
             }
@@ -413,13 +403,12 @@ std::u16string decodeUtf8(std::string_view bytes) {
     const auto length = static_cast<int32_t>(bytes.size());
     int32_t i = 0;
     while (i < length) {
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        if (U_IS_BMP(c)) {
+        const char32_t c = utf::nextUtf8OrFffd(s, i, length);
+        if (c < 0x10000) {
             out.push_back(static_cast<char16_t>(c));
         } else {
-            out.push_back(U16_LEAD(c));
-            out.push_back(U16_TRAIL(c));
+            out.push_back(utf::leadSurrogate(c));
+            out.push_back(utf::trailSurrogate(c));
         }
     }
     return out;
@@ -436,9 +425,7 @@ bool isValidUtf8(std::string_view bytes) {
     const auto length = static_cast<int32_t>(bytes.size());
     int32_t i = 0;
     while (i < length) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
+        if (utf::nextUtf8(s, i, length) < 0) return false;
     }
     return true;
 }
@@ -446,28 +433,6 @@ bool isValidUtf8(std::string_view bytes) {
 // ---- named character sets ----
 
 namespace {
-
-// Everything ICU reads from the bytes, however long.
-std::optional<std::u16string> toUnicode(UConverter* c, std::string_view bytes) {
-    std::u16string out(bytes.size() + 16, u'\0');
-    const char* source = bytes.data();
-    const char* sourceEnd = source + bytes.size();
-    std::size_t used = 0;
-    for (;;) {
-        UErrorCode status = U_ZERO_ERROR;
-        UChar* target = out.data() + used;
-        icu_library::functions()->ucnv_toUnicode(c, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
-                                                 true, &status);
-        used = static_cast<std::size_t>(target - out.data());
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        if (U_FAILURE(status)) return std::nullopt;
-        out.resize(used);
-        return out;
-    }
-}
 
 // Code page 936 read and written again: characters that do not come back
 // unchanged and undecodable bytes become "?".
@@ -484,17 +449,14 @@ ByteStorage cp936Again(std::string_view bytes) {
 std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_view charsetName) {
     // Code page 936 and UTF-8 go by the layer's own loops, which read as
     // ICU's converters read (the tests hold them against each other). Their
-    // usual names are told without ICU; any other name is ICU's to resolve.
+    // usual names are told here; any other name is the platform's decoder's
+    // to resolve (charset_decoder.h).
     BuiltInCharset charset = builtInCharset(charsetName);
-    icuconv::ConverterPtr c;
+    std::optional<NamedCharset> decoded;
     if (charset == BuiltInCharset::None) {
-        c = icuconv::openCharset(charsetName);
-        if (!c) return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        const std::string_view name = icu_library::functions()->ucnv_getName(c.get(), &status);
-        if (U_FAILURE(status)) return std::nullopt;
-        if (name == "windows-936-2000") charset = BuiltInCharset::Cp936;
-        if (name == "UTF-8") charset = BuiltInCharset::Utf8;
+        decoded = decodeNamedCharset(bytes, charsetName);
+        if (!decoded) return std::nullopt;
+        charset = decoded->builtIn;
     }
 
     // A zero character ends the text, so nothing after the first zero byte
@@ -512,10 +474,8 @@ std::optional<ByteStorage> charsetToCp936(std::string_view bytes, std::string_vi
     case BuiltInCharset::None:
         break;
     }
-    std::optional<std::u16string> units = toUnicode(c.get(), bytes);
-    if (!units) return std::nullopt;
     // The byte order mark tells how the text is stored; it is no part of it.
-    std::u16string_view text = *units;
+    std::u16string_view text = decoded->units;
     if (!text.empty() && text.front() == kByteOrderMark) text.remove_prefix(1);
     const Cp936Encoding& table = cp936Encoding();
     return ByteStorage::written(text.size() * 2 + utf::kSlack, [&](char* begin) {

@@ -1,0 +1,38 @@
+# How every Windows program is built (the top CMakeLists includes this when
+# the target system is Windows).
+
+enable_language(RC)
+
+# The W (Unicode) API, Windows 10's declarations.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+# Windows keeps the stack 16-byte aligned, and GCC's aligned moves of AVX
+# vectors it spills there would fault: the assembler writes unaligned ones.
+add_compile_options(-Wa,-muse-unaligned-vector-move)
+# Nothing to install but the program: the C++ runtime, libgcc and
+# winpthread are linked in, so a program imports only Windows' own DLLs.
+# Address space layout randomisation (64-bit) and no execution of data.
+add_link_options(-static -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+# A release carries no symbols: they would double the programs' size.
+add_link_options($<$<CONFIG:Release>:-s>)
+
+# The programs land at the top of the build folder, beside the installer
+# and the zip made of them.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+set(ZEMBROLT_WINDOWS_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
+
+# A version resource for `target`: the project's version, and the
+# description and file name Explorer shows in the file's properties.
+function(zembrolt_version_resource target description)
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  set(ZEMBROLT_FILE_DESCRIPTION "${description}")
+  set(ZEMBROLT_ORIGINAL_FILENAME "${output_name}.exe")
+  set(ZEMBROLT_INTERNAL_NAME "${output_name}")
+  string(REPLACE "." "," ZEMBROLT_VERSION_COMMAS "${PROJECT_VERSION}.0")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${ZEMBROLT_WINDOWS_RESOURCES_DIR}/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
