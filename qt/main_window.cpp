@@ -304,39 +304,25 @@ bool MainWindow::handleKey(QWidget* control, QKeyEvent* key) {
     const ui::Modifiers modifiers{(mods & Qt::ControlModifier) != 0,
                                   (mods & Qt::ShiftModifier) != 0 || key->key() == Qt::Key_Backtab,
                                   (mods & Qt::AltModifier) != 0};
-    using Action = ui::KeyOutcome::Action;
-    const ui::KeyOutcome outcome = ui::windowKey(keyOf(key), modifiers, *row);
-    switch (outcome.action) {
-    case Action::PassOn:
-        return false;
-    case Action::Swallow:
-        return true;
-    case Action::MoveFocus:
-        moveFocus(control, outcome.step);
-        return true;
-    case Action::Close:
-        close();
-        return true;
-    case Action::CheckRadio: {
-        auto* target = qobject_cast<QRadioButton*>(this->control(ui::radioNeighbour(row->name, outcome.step).name));
-        if (!target) return true;
-        target->setChecked(true);
-        target->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    }
-    return false;
+    return ui::pressKey(keyOf(key), modifiers, *row, *this);
 }
 
-void MainWindow::moveFocus(QWidget* from, int step) {
-    const std::string name = from ? from->objectName().toStdString() : std::string();
-    const ui::ControlRow* next = ui::focusNeighbour(name, step, [this](const ui::ControlRow& row) {
-        const QWidget* w = control(row.name);
-        return w && w->isVisible() && w->isEnabled();
-    });
-    if (QWidget* w = next ? control(next->name) : nullptr)
-        w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+bool MainWindow::canFocus(const ui::ControlRow& row) const {
+    const QWidget* w = control(row.name);
+    return w && w->isVisible() && w->isEnabled();
 }
+
+void MainWindow::focus(const ui::ControlRow& row, int step) {
+    if (QWidget* w = control(row.name))
+        w->setFocus(step > 0 ? Qt::TabFocusReason : step < 0 ? Qt::BacktabFocusReason : Qt::OtherFocusReason);
+}
+
+void MainWindow::check(const ui::ControlRow& radio) {
+    // The two are exclusive: checking one unchecks the other.
+    if (auto* r = qobject_cast<QRadioButton*>(control(radio.name))) r->setChecked(true);
+}
+
+void MainWindow::requestClose() { close(); }
 
 void MainWindow::showSelection(QPlainTextEdit* box, bool visible) {
     // The selection stays, but is drawn only while the box has the focus.
@@ -353,7 +339,8 @@ void MainWindow::showSelection(QPlainTextEdit* box, bool visible) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    moveFocus(focusWidget(), next ? 1 : -1);
+    const QWidget* from = focusWidget();
+    ui::moveFocus(from ? from->objectName().toStdString() : std::string(), next ? 1 : -1, *this);
     return true;
 }
 

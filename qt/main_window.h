@@ -6,6 +6,7 @@
 #include "qt/edit_box.h"
 #include "textconv/text.h"
 #include "ui/window_controls.h"
+#include "ui/window_keys.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ namespace qtui {
 
 class PictureBox;
 
-class MainWindow : public QWidget, public ui::WindowControls {
+class MainWindow : public QWidget, public ui::WindowControls, private ui::KeyboardTarget {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -65,7 +66,11 @@ private:
     bool createControls();
     bool handleKey(QWidget* control, class QKeyEvent* key);
     static void showSelection(QPlainTextEdit* box, bool visible);
-    void moveFocus(QWidget* from, int step);
+    // The keyboard's effects on the widgets (ui/window_keys.h).
+    bool canFocus(const ui::ControlRow& row) const override;
+    void focus(const ui::ControlRow& row, int step) override;
+    void check(const ui::ControlRow& radio) override;
+    void requestClose() override;
     std::optional<bool> raiseCanBeClosed();
 
     ui::WindowEvents events_;

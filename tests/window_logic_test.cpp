@@ -81,6 +81,46 @@ TEST(WindowKeys, RadioNeighbourWrapsBetweenTheTwoStyles) {
     EXPECT_EQ(ui::radioNeighbour(names::kStyle2Radio, 1).name, names::kStyle1Radio);
 }
 
+// Records what the keyboard asks of a window; `hidden` controls cannot take
+// the focus.
+struct RecordingTarget : ui::KeyboardTarget {
+    std::vector<std::string> calls;
+    std::string_view hidden;
+    bool canFocus(const ui::ControlRow& r) const override { return r.name != hidden; }
+    void focus(const ui::ControlRow& r, int step) override {
+        calls.push_back("focus " + std::string(r.name) + " " + std::to_string(step));
+    }
+    void check(const ui::ControlRow& r) override { calls.push_back("check " + std::string(r.name)); }
+    void requestClose() override { calls.push_back("close"); }
+};
+
+TEST(WindowKeys, PressKeyCarriesTheOutcomeOutOnTheWindow) {
+    struct Case {
+        Key key;
+        ui::Modifiers modifiers;
+        std::string_view focused, hidden;
+        bool taken;
+        std::vector<std::string> calls;
+    };
+    const ui::Modifiers none, shift{false, true, false};
+    const std::string style1(names::kStyle1Radio), style2(names::kStyle2Radio);
+    const Case cases[] = {
+        {Key::Down, none, names::kStyle1Radio, "", true, {"check " + style2, "focus " + style2 + " 0"}},
+        {Key::Left, none, names::kStyle1Radio, "", true, {"check " + style2, "focus " + style2 + " 0"}},
+        {Key::Tab, none, names::kHoverBox, names::kCodeBox, true, {"focus " + std::string(names::kWebButton) + " 1"}},
+        {Key::Tab, shift, names::kStyle1Radio, "", true, {"focus " + std::string(names::kChatButton) + " -1"}},
+        {Key::Escape, none, names::kCodeBox, "", true, {"close"}},
+        {Key::Enter, none, names::kCodeBox, "", false, {}},
+        {Key::Enter, none, names::kWebButton, "", true, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingTarget target;
+        target.hidden = c.hidden;
+        EXPECT_EQ(ui::pressKey(c.key, c.modifiers, row(c.focused), target), c.taken) << c.focused;
+        EXPECT_EQ(target.calls, c.calls) << "key " << static_cast<int>(c.key) << " on " << c.focused;
+    }
+}
+
 TEST(WindowGeometry, CentresByTheOuterSizeWithIntegerDivision) {
     const ui::Origin o = ui::centredOrigin(0, 0, 1025, 769);
     EXPECT_EQ(o.x, (1025 - 368) / 2);

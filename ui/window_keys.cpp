@@ -58,6 +58,34 @@ KeyOutcome windowKey(Key key, Modifiers modifiers, const ControlRow& focused) {
     return {};
 }
 
+bool pressKey(Key key, Modifiers modifiers, const ControlRow& focused, KeyboardTarget& target) {
+    const KeyOutcome outcome = windowKey(key, modifiers, focused);
+    switch (outcome.action) {
+    case Action::PassOn:
+        return false;
+    case Action::Swallow:
+        return true;
+    case Action::MoveFocus:
+        moveFocus(focused.name, outcome.step, target);
+        return true;
+    case Action::Close:
+        target.requestClose();
+        return true;
+    case Action::CheckRadio: {
+        const ControlRow& radio = radioNeighbour(focused.name, outcome.step);
+        target.check(radio);
+        target.focus(radio, 0);
+        return true;
+    }
+    }
+    return false;
+}
+
+void moveFocus(std::string_view from, int step, KeyboardTarget& target) {
+    if (const ControlRow* next = focusNeighbour(from, step, [&](const ControlRow& r) { return target.canFocus(r); }))
+        target.focus(*next, step);
+}
+
 const std::vector<const ControlRow*>& focusCycle() {
     static const std::vector<const ControlRow*> cycle = rowsInFocusOrder(ControlKind::Button, true);
     return cycle;

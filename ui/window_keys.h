@@ -35,6 +35,30 @@ struct KeyOutcome {
 // focus.
 KeyOutcome windowKey(Key key, Modifiers modifiers, const ControlRow& focused);
 
+// What a front end's window does for the keyboard, on its own widgets.
+class KeyboardTarget {
+public:
+    virtual ~KeyboardTarget() = default;
+    // Whether the control can take the focus now: visible and enabled.
+    virtual bool canFocus(const ControlRow& control) const = 0;
+    // Gives the control the focus; `step` is the direction Tab moved it in
+    // (0: not by Tab).
+    virtual void focus(const ControlRow& control, int step) = 0;
+    // Checks the radio button; the other one unchecks.
+    virtual void check(const ControlRow& radio) = 0;
+    // A close request, as the close button makes one.
+    virtual void requestClose() = 0;
+};
+
+// Carries out on `target` what the window does with `key` pressed while
+// `focused` has the focus; true when the key is taken, and the control must
+// not see it.
+bool pressKey(Key key, Modifiers modifiers, const ControlRow& focused, KeyboardTarget& target);
+
+// Moves the focus `step` places along the cycle from the control named
+// `from` (or from none), to the next control that can take it.
+void moveFocus(std::string_view from, int step, KeyboardTarget& target);
+
 // The controls that take the focus, in the order of the cycle.
 const std::vector<const ControlRow*>& focusCycle();
 

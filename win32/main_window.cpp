@@ -371,12 +371,20 @@ LRESULT CALLBACK MainWindow::codeBoxProc(HWND box, UINT message, WPARAM wParam, 
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
-void MainWindow::moveFocus(const ui::ControlRow& from, int step) {
-    const ui::ControlRow* next = ui::focusNeighbour(from.name, step, [this](const ui::ControlRow& row) {
-        const HWND h = control(row.name);
-        return h && IsWindowVisible(h) && IsWindowEnabled(h);
-    });
-    if (next) ::SetFocus(control(next->name));
+bool MainWindow::canFocus(const ui::ControlRow& row) const {
+    const HWND h = control(row.name);
+    return h && IsWindowVisible(h) && IsWindowEnabled(h);
+}
+
+void MainWindow::focus(const ui::ControlRow& row, int) {
+    if (HWND h = control(row.name)) ::SetFocus(h);
+}
+
+void MainWindow::check(const ui::ControlRow& radio) {
+    // One of the two is checked at any time.
+    for (const Control& c : controls_)
+        if (c.row->kind == ControlKind::RadioBox)
+            SendMessageW(c.handle, BM_SETCHECK, c.row == &radio ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void MainWindow::focusFirstOrRemembered() {
@@ -392,29 +400,7 @@ bool MainWindow::preTranslate(const MSG& message) {
     const Control* focused = controlOf(message.hwnd);
     if (!focused) return false;
     const ui::Modifiers modifiers{isDown(VK_CONTROL), isDown(VK_SHIFT), isDown(VK_MENU)};
-    using Action = ui::KeyOutcome::Action;
-    const ui::KeyOutcome outcome = ui::windowKey(keyOf(message.wParam), modifiers, *focused->row);
-    switch (outcome.action) {
-    case Action::PassOn:
-        return false;
-    case Action::Swallow:
-        return true;
-    case Action::MoveFocus:
-        moveFocus(*focused->row, outcome.step);
-        return true;
-    case Action::Close:
-        requestClose();
-        return true;
-    case Action::CheckRadio: {
-        const ui::ControlRow& target = ui::radioNeighbour(focused->row->name, outcome.step);
-        for (const Control& c : controls_)
-            if (c.row->kind == ControlKind::RadioBox)
-                SendMessageW(c.handle, BM_SETCHECK, c.row == &target ? BST_CHECKED : BST_UNCHECKED, 0);
-        ::SetFocus(control(target.name));
-        return true;
-    }
-    }
-    return false;
+    return ui::pressKey(keyOf(message.wParam), modifiers, *focused->row, *this);
 }
 
 void MainWindow::requestClose() { SendMessageW(window_, WM_CLOSE, 0, 0); }
@@ -443,12 +429,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::string_view name = c->row->name;
         switch (HIWORD(wParam)) {
         case BN_CLICKED:
-            if (c->row->kind == ControlKind::RadioBox) {
-                // One of the two is checked at any time.
-                for (const Control& other : controls_)
-                    if (other.row->kind == ControlKind::RadioBox)
-                        SendMessageW(other.handle, BM_SETCHECK, &other == c ? BST_CHECKED : BST_UNCHECKED, 0);
-            }
+            if (c->row->kind == ControlKind::RadioBox) check(*c->row);
             ui::raiseEvent(events_.clicked, name);
             return 0;
         case EN_SETFOCUS:

@@ -8,6 +8,7 @@
 #include "ui/control_table.h"
 #include "ui/edit_selection.h"
 #include "ui/window_controls.h"
+#include "ui/window_keys.h"
 #include "win32/picture_box.h"
 
 #include <windows.h>
@@ -30,7 +31,7 @@ std::string resourceAsset(HINSTANCE instance, std::string_view file);
 // ("badge-style1-online.gif" is BADGE_STYLE1_ONLINE_GIF).
 std::wstring resourceName(std::string_view file);
 
-class MainWindow : public ui::WindowControls {
+class MainWindow : public ui::WindowControls, private ui::KeyboardTarget {
 public:
     explicit MainWindow(HINSTANCE instance, AssetReader assets = resourceAsset);
     ~MainWindow() override;
@@ -79,9 +80,12 @@ private:
     const Control* controlOf(HWND handle) const;
     std::wstring wideText(HWND box) const;
     void applySelection(std::string_view box);
-    void requestClose();
+    // The keyboard's effects on the controls (ui/window_keys.h).
+    bool canFocus(const ui::ControlRow& row) const override;
+    void focus(const ui::ControlRow& row, int step) override;
+    void check(const ui::ControlRow& radio) override;
+    void requestClose() override;
     std::optional<bool> raiseCanBeClosed();
-    void moveFocus(const ui::ControlRow& from, int step);
     void focusFirstOrRemembered();
 
     HINSTANCE instance_;
