@@ -213,9 +213,14 @@ def check_bus_dying(program, args, log):
     check(daemons, f"the accessibility bus runs (launcher {launcher}, bus {daemons})")
     for pid in daemons:
         os.kill(pid, signal.SIGKILL)
-    check(wait_for(lambda: all(not Path(f"/proc/{pid}").exists() or "Z" in
-                               Path(f"/proc/{pid}/stat").read_text().split()[2] for pid in daemons), 10),
-          "the accessibility bus is gone")
+    def gone(pid):
+        # Reaped (no /proc entry, even between two looks at it) or a zombie.
+        try:
+            return "Z" in Path(f"/proc/{pid}/stat").read_text().split()[2]
+        except FileNotFoundError:
+            return True
+
+    check(wait_for(lambda: all(gone(pid) for pid in daemons), 10), "the accessibility bus is gone")
     copied = copy_through_the_window(program, args)
     check(copied == xdrive.cli_snippet(args.cli, "web", args.work, "我们", "点击这里给我发消息", 1),
           "with the bus gone the window still makes and copies the web code")
