@@ -91,10 +91,9 @@ bool MainWindow::Load() {
         const ui::Origin origin = ui::centredOrigin(area.x(), area.y(), area.width(), area.height());
         move(origin.x, origin.y);
     }
-    const bool created = createControls();
+    createControls();
+    // A badge picture that cannot be read fails the window.
     Badges badges = decoded.get();
-    if (!created) return false;
-    // A picture that cannot be read fails the window like a control that cannot be created.
     for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
         if (!pictureBoxes_[i]->setFrames(std::move(badges.at(i)))) return false;
     loaded_ = true;
@@ -117,8 +116,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
                        [this] { setWindowIcon(QIcon(pictureRoot_ + QStringLiteral("/assets/zembrolt.ico"))); });
 }
 
-bool MainWindow::createControls() {
+void MainWindow::createControls() {
     // Later children lie on top, so build from the bottom row of the table up.
+    // A widget that cannot be made throws (std::bad_alloc): nothing here fails quietly.
     pictureBoxes_.clear();
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row) {
         const QString text = qs(row->text);
@@ -181,7 +181,6 @@ bool MainWindow::createControls() {
     }
     const auto& cycle = ui::focusCycle();
     for (std::size_t i = 1; i < cycle.size(); ++i) setTabOrder(control(cycle[i - 1]->name), control(cycle[i]->name));
-    return true;
 }
 
 QWidget* MainWindow::control(std::string_view name) const {

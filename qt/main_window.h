@@ -35,7 +35,7 @@ public:
 
     // Creates the window and its controls, raises Created and shows the window
     // activated; if it exists already, restores or activates it. False when a
-    // control cannot be created (a picture that cannot be read counts).
+    // badge picture cannot be read.
     bool Load();
 
     // The control operations.
@@ -63,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool createControls();
+    void createControls();
     bool handleKey(QWidget* control, class QKeyEvent* key);
     static void showSelection(QPlainTextEdit* box, bool visible);
     // The keyboard's effects on the widgets (ui/window_keys.h).
