@@ -1,11 +1,12 @@
-# The two commands that matter: `make run` and `make test`.
+# The two commands that matter: `make run` and `make test`; `make check` is
+# the quick loop while working.
 BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
 WINDOWS_BUILD_DIR ?= build-windows
 
-.PHONY: run test build deps configure clean fuzz bench package windows
+.PHONY: run check test build deps configure clean fuzz bench package windows
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -13,6 +14,11 @@ run: build
 	else \
 		$(BUILD_DIR)/cli/zembrolt-cli web --account 我们; \
 	fi
+
+# The unit, command-line and offscreen-window tests (ctest labels in
+# tests/CMakeLists.txt): no X session, wine, package, soak or sanitizers.
+check: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600 -L '^(unit|cli|gui)$$'
 
 # A short sanitized fuzzing run first, then every test (the Windows
 # programs' under wine among them), then the unit, command-line and window
