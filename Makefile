@@ -22,8 +22,8 @@ check: build
 
 # A short sanitized fuzzing run first, then every test (the Windows
 # programs' under wine among them), then the unit, command-line and window
-# tests again under the address and undefined behaviour sanitizers
-# (build-asan).
+# tests again under the address and undefined behaviour sanitizers, in the
+# same clang tree as the fuzzers (build-sanitized).
 test: build windows
 	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
@@ -58,4 +58,4 @@ configure:
 	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) build-fuzz build-asan
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) build-sanitized
