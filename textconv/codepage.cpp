@@ -4,7 +4,7 @@
 #include "textconv/charset_names.h"
 #include "textconv/compose_pair.h"
 #include "textconv/cp936_tables.h"
-#include "textconv/simd_kernels.h"
+#include "textconv/simd/kernels.h"
 #include "textconv/utf_bytes.h"
 #include "textconv/utf_scalars.h"
 
@@ -24,7 +24,7 @@ const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s
 Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
 std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
 
-// Where a block loop (simd_kernels.h) stops, the loops below go on for at
+// Where a block loop (simd/kernels.h) stops, the loops below go on for at
 // least this many bytes before handing back to it.
 constexpr std::ptrdiff_t kBlockBytes = 32;
 const Byte* blockAhead(const Byte* p, const Byte* end) { return end - p > kBlockBytes ? p + kBlockBytes : end; }
