@@ -16,13 +16,15 @@ using testsupport::runProcess;
 
 // The program under test: this build's zembrolt-cli, or the one that
 // ZEMBROLT_CLI_PROGRAM names, started through ZEMBROLT_CLI_RUNNER when that
-// is set (wine, for the Windows build's): one table of cases holds every
-// build to the same results.
+// is set (wine for the Windows build's, qemu for the AArch64 build's): one
+// table of cases holds every build to the same results.
 std::string program() {
     const char* named = std::getenv("ZEMBROLT_CLI_PROGRAM");
     return named ? named : ZEMBROLT_CLI;
 }
 const char* runner() { return std::getenv("ZEMBROLT_CLI_RUNNER"); }
+
+bool windowsProgram() { return program().ends_with(".exe"); }
 
 // The command that starts the program, for a shell.
 std::string programCommand() { return (runner() ? std::string(runner()) + " " : "") + program(); }
@@ -36,7 +38,7 @@ testsupport::ProcessResult cli(std::vector<std::string> args, const std::string&
 // Windows hands a program its arguments as UTF-16, so bytes that are no
 // UTF-8 cannot reach it (wine turns them into U+FFFD on the way).
 #define SKIP_WHERE_ARGUMENTS_ARE_UTF16()                                                    \
-    if (runner()) GTEST_SKIP() << "the arguments of a Windows program are UTF-16, never stray bytes"
+    if (windowsProgram()) GTEST_SKIP() << "the arguments of a Windows program are UTF-16, never stray bytes"
 
 const std::string kHost = STATUS_HOST;
 
@@ -153,7 +155,7 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
 // snippets run on the program's own tables, and a run that binds nothing it
 // does not use is as short as its work. The dynamic linker's own log tells.
 TEST(CliConv, BindsIcuOnlyForWhatItsOwnTablesDoNotCover) {
-    if (runner()) GTEST_SKIP() << "the Windows build has no ICU to bind";
+    if (windowsProgram()) GTEST_SKIP() << "the Windows build has no ICU to bind";
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -180,6 +182,31 @@ TEST(CliConv, BindsIcuOnlyForWhatItsOwnTablesDoNotCover) {
             EXPECT_EQ(r.out, c.output) << c.args[1];
         }
         EXPECT_EQ(r.err.find("libicuuc") != std::string::npos, c.icu) << c.args.back();
+    }
+}
+
+// ZEMBROLT_SIMD sets the vector level of a run: every level gives the same
+// bytes, and a level that cannot be had falls back with one warning line.
+TEST(CliConv, ZembroltSimdPicksTheLevelAndWarnsOnceWhereItCannot) {
+    // Long enough for the block loops, with a turn at every few characters.
+    std::string utf8;
+    for (int i = 0; i < 300; ++i) utf8 += i % 3 ? "\xE4\xB8\xAD\xE6\x96\x87" : "ab c";
+    const auto plain = cli({"conv", "Utf8ToGbk"}, utf8);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.out.size(), 200u * 4 + 100u * 4);
+    for (const char* level : {"portable", "avx2", "avx512", "AVX-512"}) {
+        setenv("ZEMBROLT_SIMD", level, 1);
+        const auto r = cli({"conv", "Utf8ToGbk"}, utf8);
+        unsetenv("ZEMBROLT_SIMD");
+        EXPECT_EQ(r.status, 0) << level;
+        EXPECT_TRUE(r.out == plain.out) << level;
+        const std::string head = "zembrolt: ZEMBROLT_SIMD=" + std::string(level) + ": ";
+        if (std::string(level) == "AVX-512") {
+            EXPECT_TRUE(r.err.starts_with(head + "no such level (portable, avx2 or avx512); using ")) << r.err;
+        } else if (!r.err.empty()) { // a level this processor lacks
+            EXPECT_TRUE(r.err.starts_with(head + "this processor cannot run it; using ")) << r.err;
+        }
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 

@@ -7,7 +7,7 @@
 // A line per call: the operation, the case, the result and the operand as
 // the call left it, in hexadecimal (an integer result in decimal).
 #include "textconv/method_table.h"
-#include "textconv/simd_kernels.h"
+#include "textconv/simd/kernels.h"
 #include "textconv/text_converter.h"
 #include "textconv/utf8_text.h"
 
@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "converter_corpus: cannot write %s\n", argv[1]);
         return 2;
     }
-    // The vector loops the processor runs (the same machine runs both builds).
-    std::fprintf(out, "vector level %d\n", static_cast<int>(textconv::simd::bestLevel()));
+    // The vector loops in force (the same machine runs both builds, each at
+    // its best level unless ZEMBROLT_SIMD says otherwise).
+    std::fprintf(out, "vector level %s\n", std::string(textconv::simd::levelName(textconv::simd::activeLevel())).c_str());
     const textconv::TextConverter converter;
     const auto inputs = corpus();
     auto call = [&](const textconv::Method& m, const std::string& name, std::string_view data,

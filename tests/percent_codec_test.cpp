@@ -1,5 +1,6 @@
-// The percent-escape codecs besides UrlEncodeUtf8, and the hexadecimal
-// reader under UrlDecodeUtf8.
+// The percent-escape codecs on every byte and on random texts, and the
+// hexadecimal reader under UrlDecodeUtf8 (the codecs' vectors are in
+// converter_vectors_test.cpp).
 #include "random_text.h"
 #include "test_support.h"
 #include "textconv/text_converter.h"
@@ -43,77 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HexCase{"beyond_64_bits", Text("1FFFFFFFFFFFFFFFF"), -1},
                     // -2 * 16^8 vanishes from the low 32 bits; the last -2 stays.
                     HexCase{"high_digit_wraps_away", Text("G0000000G"), -2}),
-    caseName);
-
-struct DecodeCase {
-    const char* name;
-    Text input;
-    Text utf8Decoded; // UrlDecodeUtf8
-    Text decoded;     // UrlDecode
-};
-
-class UrlDecodeTest : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(UrlDecodeTest, BothDecodersFollowTheirDigitRules) {
-    TextConverter conv;
-    const auto& c = GetParam();
-    EXPECT_EQ(conv.UrlDecodeUtf8(c.input), c.utf8Decoded);
-    EXPECT_EQ(conv.UrlDecode(c.input), c.decoded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, UrlDecodeTest,
-    testing::Values(
-        DecodeCase{"space", Text("a%20b"), Text("a b"), Text("a b")},
-        DecodeCase{"utf8_escapes", Text("%E4%B8%AD"), gbk("中"), hexText("E4 B8 AD")},
-        DecodeCase{"lower_case_escapes", Text("%e4%b8%ad"), gbk("中"), hexText("E4 B8 AD")},
-        // Code page 936 bytes are no UTF-8: each becomes U+FFFD, then "?".
-        DecodeCase{"gbk_escapes", Text("%D6%D0"), Text("??"), gbk("中")},
-        DecodeCase{"plus_stays", Text("a+b"), Text("a+b"), Text("a+b")},
-        DecodeCase{"zero_escape", Text("a%00b"), Text("a"), Text("ab")},
-        DecodeCase{"percent_at_the_end", Text("abc%"), Text("abc"), Text("abc")},
-        // One digit left: UrlDecodeUtf8 reads "4" as a number, UrlDecode as 4 then 0.
-        DecodeCase{"one_digit_at_the_end", Text("%4"), hexText("04"), Text("@")},
-        DecodeCase{"non_digit", Text("%G1"), Text("?"), hexText("E1")},
-        DecodeCase{"empty", Text(), Text(), Text()},
-        DecodeCase{"percent_percent", Text("%%41"), Text("?1"), hexText("E4 31")},
-        DecodeCase{"two_non_digits", Text("%GG"), Text("?"), hexText("DE")},
-        DecodeCase{"escape_then_text", Text("%41%42c"), Text("ABc"), Text("ABc")},
-        // The escape takes the lead byte of 中 as its second digit: 4 * 16 - 2.
-        DecodeCase{"half_a_double_byte_character", hexText("25 34 D6 D0"), Text(">?"), hexText("3E D0")},
-        DecodeCase{"unescaped_chinese_passes", gbk("中%20文"), Text("?? ??"), gbk("中 文")}),
-    caseName);
-
-struct EncodeCase {
-    const char* name;
-    Text input;
-    Text expected;
-};
-
-class UrlEncodeTest : public testing::TestWithParam<EncodeCase> {};
-
-TEST_P(UrlEncodeTest, EscapesAllButAFewPunctuationMarksDigitsAndLetters) {
-    TextConverter conv;
-    EXPECT_EQ(conv.UrlEncode(GetParam().input), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, UrlEncodeTest,
-    testing::Values(EncodeCase{"space", Text("a b"), Text("a%20b")},
-                    EncodeCase{"plus_and_equals", Text("a+b=c"), Text("a%2Bb%3Dc")},
-                    EncodeCase{"percent", Text("100%"), Text("100%25")},
-                    EncodeCase{"kept_punctuation", Text("x,y/z_a-b.c*"), Text("x,y/z_a-b.c*")},
-                    EncodeCase{"tab_padded_to_two_digits", Text("a\tb"), Text("a%09b")},
-                    EncodeCase{"control_byte", Text("\x01"), Text("%01")},
-                    EncodeCase{"tilde", Text("~"), Text("%7E")},
-                    EncodeCase{"zhong", gbk("中"), Text("%D6%D0")},
-                    // the trail byte 0x40 of 丂 is the at sign, which is kept
-                    EncodeCase{"ascii_trail_byte", gbk("丂"), Text("%81@")},
-                    EncodeCase{"empty", Text(), Text()},
-                    EncodeCase{"escaped_punctuation", Text("!\"#$&'():;<>?[\\]^`{|}"),
-                               Text("%21%22%23%24%26%27%28%29%3A%3B%3C%3E%3F%5B%5C%5D%5E%60%7B%7C%7D")},
-                    EncodeCase{"range_edges", Text("@AZ_az09\x7F"), Text("@AZ_az09%7F")},
-                    EncodeCase{"top_byte", hexText("FF"), Text("%FF")}),
     caseName);
 
 TEST(UrlEncode, KeepsExactlyTheListedCharacters) {

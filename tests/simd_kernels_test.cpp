@@ -1,11 +1,11 @@
-// The block loops on vector instructions (simd_kernels.h) against the
+// The block loops on vector instructions (simd/kernels.h) against the
 // portable loops, which the ICU tests hold against ICU: every level this
 // processor runs converts each input to the same bytes. Inputs put each kind
 // of character, and each thing a block must leave to the portable loop, at
 // every offset around the block sizes (16 UTF-16 units, 32 and 64 UTF-8
 // bytes), and cut the UTF-8 into pieces at every point.
 #include "textconv/codepage.h"
-#include "textconv/simd_kernels.h"
+#include "textconv/simd/kernels.h"
 #include "textconv/text_converter.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +432,50 @@ TEST(SimdKernels, Base64DecodingOfEveryLengthAndEveryStrayBytePosition) {
             text[at] = stray;
             check(text, "byte " + std::to_string(static_cast<unsigned char>(stray)) + " at " + std::to_string(at));
         }
+    }
+}
+
+// ZEMBROLT_SIMD: a level the processor runs is followed; anything else
+// falls back to the best level with one line saying so.
+TEST(SimdLevelChoice, FollowsTheSettingOrFallsBackWithOneWarningLine) {
+    using simd::Level;
+    const struct {
+        const char* setting;
+        Level best;
+        Level level;
+        std::string warning;
+    } cases[] = {
+        {nullptr, Level::Avx512, Level::Avx512, ""},
+        {"", Level::Avx2, Level::Avx2, ""},
+        {"portable", Level::Avx512, Level::Portable, ""},
+        {"avx2", Level::Avx512, Level::Avx2, ""},
+        {"avx512", Level::Avx512, Level::Avx512, ""},
+        {"portable", Level::Portable, Level::Portable, ""},
+        {"avx512", Level::Avx2, Level::Avx2, "zembrolt: ZEMBROLT_SIMD=avx512: this processor cannot run it; using avx2"},
+        {"avx2", Level::Portable, Level::Portable,
+         "zembrolt: ZEMBROLT_SIMD=avx2: this processor cannot run it; using portable"},
+        {"AVX2", Level::Avx512, Level::Avx512,
+         "zembrolt: ZEMBROLT_SIMD=AVX2: no such level (portable, avx2 or avx512); using avx512"},
+        {"sse2", Level::Portable, Level::Portable,
+         "zembrolt: ZEMBROLT_SIMD=sse2: no such level (portable, avx2 or avx512); using portable"},
+        {"avx2 ", Level::Avx2, Level::Avx2,
+         "zembrolt: ZEMBROLT_SIMD=avx2 : no such level (portable, avx2 or avx512); using avx2"},
+    };
+    for (const auto& c : cases) {
+        const simd::LevelChoice choice = simd::chooseLevel(c.setting, c.best);
+        const std::string where = c.setting ? c.setting : "(unset)";
+        EXPECT_EQ(choice.level, c.level) << where;
+        EXPECT_EQ(choice.warning, c.warning) << where;
+    }
+}
+
+TEST(SimdLevelChoice, ForcedLevelsStopAtTheBestOne) {
+    for (simd::Level level : {simd::Level::Portable, simd::Level::Avx2, simd::Level::Avx512}) {
+        AtLevel at(level);
+        EXPECT_EQ(simd::activeLevel(), std::min(level, simd::bestLevel())) << simd::levelName(level);
+        // The portable level has no kernels; a level with kernels has some.
+        const simd::Kernels& k = simd::kernels();
+        EXPECT_EQ(k.utf16leToUtf8 == nullptr, simd::activeLevel() == simd::Level::Portable);
     }
 }
 

@@ -1,7 +1,8 @@
 // Base64 encoding and decoding, table-driven.
 #include "textconv/gbk_chars.h"
 #include "textconv/message_pump.h"
-#include "textconv/simd_kernels.h"
+#include "textconv/simd/kernels.h"
+#include "textconv/simd/sse2_steps.h"
 #include "textconv/text_converter.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace textconv {
 namespace {
@@ -71,16 +68,7 @@ bool hasByte(std::uint64_t w, Byte b) {
 bool mayHoldBlanks(std::string_view s) {
     const auto* p = reinterpret_cast<const Byte*>(s.data());
     std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' '), wide = _mm_set1_epi8(static_cast<char>(0xA1)),
-                  cr = _mm_set1_epi8('\r');
-    for (; s.size() - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, wide)),
-                                          _mm_cmpeq_epi8(v, cr));
-        if (_mm_movemask_epi8(hits) != 0) return true;
-    }
-#endif
+    if (simd::blocksHoldAnyOf(p, s.size(), i, ' ', 0xA1, '\r')) return true;
     for (; s.size() - i >= 8; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);

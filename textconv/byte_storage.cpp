@@ -14,21 +14,20 @@
 namespace textconv {
 namespace {
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // Large buffers are written once from start to end. Faulting them in 4 KiB
 // pages costs more than the conversion itself; 2 MiB pages cut the faults
 // 512-fold. Only whole huge pages inside the buffer are asked for, so the
 // advice never reaches memory that is not ours.
 void preferHugePages([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (n < kHuge) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
+    if (n < kHugePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHugePage - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // The smallest result given whole huge pages of its own (see setResults).
 std::atomic<std::size_t> hugePagesFrom{4 * kHugePage};

@@ -4,7 +4,7 @@
 #include "textconv/charset_names.h"
 #include "textconv/compose_pair.h"
 #include "textconv/cp936_tables.h"
-#include "textconv/simd_kernels.h"
+#include "textconv/simd/kernels.h"
 #include "textconv/utf_bytes.h"
 #include "textconv/utf_scalars.h"
 
@@ -24,7 +24,7 @@ const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s
 Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
 std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
 
-// Where a block loop (simd_kernels.h) stops, the loops below go on for at
+// Where a block loop (simd/kernels.h) stops, the loops below go on for at
 // least this many bytes before handing back to it.
 constexpr std::ptrdiff_t kBlockBytes = 32;
 const Byte* blockAhead(const Byte* p, const Byte* end) { return end - p > kBlockBytes ? p + kBlockBytes : end; }
@@ -64,10 +64,6 @@ struct HostUnits {
     bool done() const { return p == end; }
     char16_t peek() const { return *p; }
     void skip() { ++p; }
-    bool atAscii() const { return *p < 0x80; }
-    void copyAscii(Byte*& o) {
-        while (p < end && *p < 0x80) *o++ = static_cast<Byte>(*p++);
-    }
 };
 
 // The next code point; a surrogate pair is one, an unpaired surrogate stays
@@ -81,20 +77,6 @@ char32_t nextCodePoint(Units& in) {
         in.skip();
     }
     return c;
-}
-
-template <class Units>
-std::size_t utf16ToUtf8(Units in, Byte* out) {
-    Byte* o = out;
-    while (!in.done()) {
-        if (in.atAscii()) {
-            in.copyAscii(o);
-            continue;
-        }
-        const char32_t c = nextCodePoint(in);
-        o = utf::putUtf8(o, utf::isSurrogate(c) ? char32_t{kReplacement} : c);
-    }
-    return distance(out, o);
 }
 
 // ---- code page 936 input ----
@@ -395,30 +377,6 @@ std::string encodeCp936(std::u16string_view units) {
 }
 
 bool cp936Has(char32_t codePoint) { return cp936RoundTrips(codePoint); }
-
-std::u16string decodeUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    const Byte* s = bytesOf(bytes);
-    const auto length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        const char32_t c = utf::nextUtf8OrFffd(s, i, length);
-        if (c < 0x10000) {
-            out.push_back(static_cast<char16_t>(c));
-        } else {
-            out.push_back(utf::leadSurrogate(c));
-            out.push_back(utf::trailSurrogate(c));
-        }
-    }
-    return out;
-}
-
-std::string encodeUtf8(std::u16string_view units) {
-    std::string out(units.size() * 3, '\0');
-    out.resize(utf16ToUtf8(HostUnits(units), bytesOf(out.data())));
-    return out;
-}
 
 bool isValidUtf8(std::string_view bytes) {
     const Byte* s = bytesOf(bytes);

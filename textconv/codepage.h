@@ -96,10 +96,6 @@ std::u16string decodeCp936(std::string_view bytes);
 std::string encodeCp936(std::u16string_view units);
 // True when code page 936 holds the character and reads it back unchanged.
 bool cp936Has(char32_t codePoint);
-// UTF-8 bytes to UTF-16 code units.
-std::u16string decodeUtf8(std::string_view bytes);
-// UTF-16 code units to UTF-8 bytes.
-std::string encodeUtf8(std::u16string_view units);
 // True when the bytes are well-formed UTF-8 (used to reject bad input early).
 bool isValidUtf8(std::string_view bytes);
 

@@ -29,7 +29,7 @@ public:
     // character before it).
     bool isMark(char32_t c) const;
     // The entries of the whole BMP, for the block loops that read many at
-    // once (simd_kernels.h); padding follows the last one.
+    // once (simd/kernels.h); padding follows the last one.
     const std::uint16_t* entryArray() const { return data::kCp936Entries; }
 };
 

@@ -29,7 +29,4 @@ struct InstalledPump {
 // The installed pump and its stride; no pump when none is installed.
 InstalledPump installedMessagePump();
 
-// The installed pump, or nullptr.
-inline MessagePump messagePump() { return installedMessagePump().pump; }
-
 } // namespace textconv

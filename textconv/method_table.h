@@ -56,7 +56,7 @@ struct Method {
     Pieces pieces = Pieces::Whole;
 };
 
-// Slot order; a slot appears once its operation exists.
+// Slot order: the order TextConverter declares its virtual operations in.
 inline const std::array kMethodTable{
     Method{0, "Destroy", &TextConverter::Destroy},
     Method{1, "Copy", &TextConverter::Copy},

@@ -4,15 +4,12 @@
 #include "textconv/codepage.h"
 #include "textconv/cp936_tables.h"
 #include "textconv/percent_escape.h"
+#include "textconv/simd/sse2_steps.h"
 #include "textconv/utf_bytes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace textconv {
 namespace {
@@ -72,15 +69,8 @@ std::string_view beforeFirstZeroUnit(std::string_view data) {
     const Byte* p = bytesOf(data);
     const std::size_t units = data.size() / 2;
     std::size_t i = 0;
-#if defined(__SSE2__)
-    // Eight units at a time while none of them is zero.
-    const __m128i zero = _mm_setzero_si128();
-    while (units - i >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)) != 0) break;
-        i += 8;
-    }
-#endif
+    // Eight units at a time while none of them is zero, where the processor can.
+    simd::skipNonZeroUnitBlocks(p, units, i);
     // Four units at a time while none of them is zero.
     constexpr std::uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
     while (units - i >= 4) {

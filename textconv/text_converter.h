@@ -22,7 +22,7 @@ public:
     TextConverter(const TextConverter&) = default;
     TextConverter& operator=(const TextConverter&) = default;
     // No virtual destructor: it would take table slots of its own. Release an
-    // instance with Destroy() and then delete it (see ReleaseConverter).
+    // instance with Destroy() and then delete it (ConverterPtr does both).
 
     // Not a table entry: the hexadecimal reader under UrlDecodeUtf8. A
     // character that is no hexadecimal digit counts -2; the sum wraps as a

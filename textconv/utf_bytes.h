@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "textconv/simd/sse2_steps.h"
 
 namespace textconv::utf {
 
@@ -99,76 +97,25 @@ inline char32_t threeByteSequence4(const Byte* p) {
 
 // Bytes below 0x80 copied as they are.
 inline void copyAscii(const Byte*& p, const Byte* end, Byte*& o) {
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-        if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v))) {
-            const int n = std::countr_zero(high);
-            p += n, o += n;
-            return;
-        }
-        p += 16, o += 16;
-    }
-#endif
+    if (simd::copyAsciiBlocks(p, end, o)) return;
     while (p < end && *p < 0x80) *o++ = *p++;
 }
 
 // The same, stopping at a zero byte as well.
 inline void copyNonZeroAscii(const Byte*& p, const Byte* end, Byte*& o) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        if (stops != 0) {
-            const int n = std::countr_zero(stops);
-            p += n, o += n;
-            return;
-        }
-        p += 16, o += 16;
-    }
-#endif
+    if (simd::copyNonZeroAsciiBlocks(p, end, o)) return;
     while (p < end && *p < 0x80 && *p != 0) *o++ = *p++;
 }
 
 // Bytes below 0x80 written as UTF-16LE units.
 inline void widenAscii(const Byte*& p, const Byte* end, Byte*& o) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpackhi_epi8(v, zero));
-        if (const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v))) {
-            const int n = std::countr_zero(high);
-            p += n, o += 2 * n;
-            return;
-        }
-        p += 16, o += 32;
-    }
-#endif
+    if (simd::widenAsciiBlocks(p, end, o)) return;
     while (p < end && *p < 0x80) o = putUtf16le(o, *p++);
 }
 
 // UTF-16LE units below 0x80 written as bytes; `end` bounds whole units.
 inline void narrowAscii(const Byte*& p, const Byte* end, Byte*& o) {
-#if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-        const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), zero)));
-        if (ascii != 0xFFFF) {
-            const int n = std::countr_zero(~ascii) / 2;
-            p += 2 * n, o += n;
-            return;
-        }
-        p += 16, o += 8;
-    }
-#endif
+    if (simd::narrowAsciiBlocks(p, end, o)) return;
     while (end - p >= 2 && p[1] == 0 && p[0] < 0x80) {
         *o++ = *p;
         p += 2;

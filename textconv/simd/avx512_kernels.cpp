@@ -1,42 +1,22 @@
-#include "textconv/simd_kernels.h"
+// The AVX-512 kernels (kernels.h). cpu_features_*.cpp check for every
+// feature that ZEMBROLT_AVX512 below lets the compiler use.
+#include "textconv/simd/x86_kernels.h"
 
 #include <array>
-#include <atomic>
 #include <bit>
-#include <cstring>
 #include <string_view>
 
-#if defined(__x86_64__) && defined(__GNUC__)
 // GCC 12's AVX-512 headers start masked operations from an undefined vector
 // and warn about it.
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
-// The C library's record of the processor's features (glibc 2.33 on). Its
-// header is written in C, which GCC's C++ takes and clang's does not (_Bool).
-#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
-#include <sys/platform/x86.h>
-#define ZEMBROLT_LIBC_CPU_FEATURES 1
-#endif
-#define ZEMBROLT_X86_KERNELS 1
-#endif
 
 namespace textconv::simd {
 namespace {
 
 using utf::Byte;
-
-#if defined(ZEMBROLT_X86_KERNELS)
-
-// After a block of 16 ASCII units written as 16 bytes: the last of them is
-// the character a following combining mark joins.
-inline void passAsciiBlock(Cp936Cursor& at, const Byte*& p) {
-    at.o += 16;
-    at.baseStart = at.o - 1;
-    at.base = p[30];
-    p += 32;
-}
 
 // AVX-512 with byte compression and byte permutes (VBMI2, VBMI): a block's
 // characters are widened to one 32-bit lane each, turned into their bytes
@@ -373,178 +353,15 @@ ZEMBROLT_AVX512 const Byte* base64DecodeAvx512(const Byte* p, const Byte* end, B
     return p;
 }
 
-// AVX2: 16 UTF-16 units a round, each turned into its UTF-8 bytes in a
-// 32-bit lane, then stored 4 bytes at a time, each store moving on by the
-// unit's length (the room's slack takes the last store's spare bytes).
-#define ZEMBROLT_AVX2 __attribute__((target("avx2")))
-
-ZEMBROLT_AVX2 const Byte* utf16leToUtf8Avx2(const Byte* p, const Byte* end, Byte*& out) {
-    Byte* o = out;
-    const __m256i six = _mm256_set1_epi32(0x3F);
-    while (end - p >= 32) {
-        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
-            p += 32, o += 16;
-            continue;
-        }
-        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
-                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
-        if (!_mm256_testz_si256(surrogates, surrogates)) break;
-        alignas(32) std::uint32_t words[16];
-        alignas(32) std::uint32_t lengths[16];
-        for (int half = 0; half < 2; ++half) {
-            const __m256i u =
-                _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
-            const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
-            const __m256i three = _mm256_cmpgt_epi32(u, _mm256_set1_epi32(0x7FF));
-            const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(0x80C0), _mm256_srli_epi32(u, 6)),
-                                               _mm256_slli_epi32(_mm256_and_si256(u, six), 8));
-            const __m256i w3 = _mm256_or_si256(
-                _mm256_or_si256(_mm256_set1_epi32(0x8080E0), _mm256_srli_epi32(u, 12)),
-                _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(u, 6), six), 8),
-                                _mm256_slli_epi32(_mm256_and_si256(u, six), 16)));
-            const __m256i w = _mm256_blendv_epi8(_mm256_blendv_epi8(w2, u, ascii), w3, three);
-            // 2, less one for ASCII, plus one for three bytes (the masks are -1).
-            const __m256i length = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(2), ascii), three);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(words + 8 * half), w);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(lengths + 8 * half), length);
-        }
-        for (int i = 0; i < 16; ++i) {
-            std::memcpy(o, &words[i], 4);
-            o += lengths[i];
-        }
-        p += 32;
-    }
-    out = o;
-    return p;
-}
-
-// AVX2, UTF-16 to code page 936: 16 units a round, their entries gathered
-// 8 at a time, then stored 2 bytes at a time, each store moving on by the
-// entry's length.
-ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp936Cursor& cursor,
-                                             const std::uint16_t* entries) {
-    Cp936Cursor at = cursor; // in registers: the bytes written could alias it
-    const auto* table = reinterpret_cast<const int*>(entries);
-    while (end - p >= 32) {
-        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            // Code page 936 reads ASCII as itself.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.o),
-                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
-            passAsciiBlock(at, p);
-            continue;
-        }
-        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
-                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
-        if (!_mm256_testz_si256(surrogates, surrogates)) break;
-        alignas(32) std::uint32_t words[16];
-        alignas(32) std::uint32_t lengths[16];
-        bool plain = true;
-        for (int half = 0; half < 2; ++half) {
-            const __m256i u =
-                _mm256_cvtepu16_epi32(half ? _mm256_extracti128_si256(raw, 1) : _mm256_castsi256_si128(raw));
-            // ASCII is itself (the portable loops copy it without reading the
-            // table); the gather reads 4 bytes at each entry, the last one's
-            // inside the padding after the table.
-            const __m256i ascii = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x80), u);
-            const __m256i e = _mm256_and_si256(
-                _mm256_mask_i32gather_epi32(u, table, u, _mm256_xor_si256(ascii, _mm256_set1_epi32(-1)), 2),
-                _mm256_set1_epi32(0xFFFF));
-            // Plain bytes: two (0x8000 and up) or one (1..0xFF).
-            const __m256i two = _mm256_cmpgt_epi32(e, _mm256_set1_epi32(0x7FFF));
-            const __m256i one = _mm256_and_si256(_mm256_cmpgt_epi32(e, _mm256_setzero_si256()),
-                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(0x100), e));
-            plain = plain && _mm256_movemask_epi8(_mm256_or_si256(two, one)) == -1;
-            // A two-byte entry goes out lead byte first.
-            const __m256i swapped = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(e, 8), _mm256_slli_epi32(e, 8)),
-                                                     _mm256_set1_epi32(0xFFFF));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(words + 8 * half), _mm256_blendv_epi8(e, swapped, two));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(lengths + 8 * half),
-                               _mm256_sub_epi32(_mm256_set1_epi32(1), two));
-        }
-        if (!plain) break;
-        for (int i = 0; i < 16; ++i) {
-            std::memcpy(at.o, &words[i], 2);
-            at.o += lengths[i];
-        }
-        // The last character is the one a following mark may join.
-        at.base = utf::utf16leAt(p + 30);
-        at.baseStart = at.o - lengths[15];
-        p += 32;
-    }
-    cursor = at;
-    return p;
-}
-
-// The C library has read the processor's features before the program
-// starts; asking it costs nothing, where the compiler's own check reads them
-// again with CPUID, which a virtual machine's host answers slowly (a tenth of
-// a millisecond, as much as a short conversion takes).
-#if defined(ZEMBROLT_LIBC_CPU_FEATURES)
-bool hasAvx512() {
-    return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512VL) &&
-           CPU_FEATURE_ACTIVE(AVX512_VBMI2) && CPU_FEATURE_ACTIVE(AVX512_VBMI) && CPU_FEATURE_ACTIVE(BMI1) &&
-           CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(POPCNT);
-}
-bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
-#else
-bool hasAvx512() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-bool hasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#endif
-
-#endif
-
-const Kernels kPortable{};
-
-#if defined(ZEMBROLT_X86_KERNELS)
-const Kernels kAvx2{utf16leToUtf8Avx2, utf16leToCp936Avx2, nullptr, nullptr};
-const Kernels kAvx512{utf16leToUtf8Avx512, utf16leToCp936Avx512, utf8ToCp936Avx512, base64EncodeAvx512,
-                      base64DecodeAvx512, utf8ToUtf16leAvx512};
-#endif
-
-std::atomic<int> forced{-1};
-
 } // namespace
 
-Level bestLevel() {
-#if defined(ZEMBROLT_X86_KERNELS)
-    static const Level best = hasAvx512() ? Level::Avx512 : hasAvx2() ? Level::Avx2 : Level::Portable;
-    return best;
-#else
-    return Level::Portable;
-#endif
-}
-
-const Kernels& kernels() {
-    const int f = forced.load(std::memory_order_relaxed);
-    const Level level = f < 0 ? bestLevel() : static_cast<Level>(f);
-    switch (level) {
-#if defined(ZEMBROLT_X86_KERNELS)
-    case Level::Avx512:
-        return kAvx512;
-    case Level::Avx2:
-        return kAvx2;
-#endif
-    default:
-        return kPortable;
-    }
-}
-
-void forceLevel(std::optional<Level> level) {
-    if (level && *level > bestLevel()) level = bestLevel();
-    forced.store(level ? static_cast<int>(*level) : -1, std::memory_order_relaxed);
-}
+constinit const Kernels kAvx512Kernels{
+    .utf16leToUtf8 = utf16leToUtf8Avx512,
+    .utf16leToCp936 = utf16leToCp936Avx512,
+    .utf8ToCp936 = utf8ToCp936Avx512,
+    .base64Encode = base64EncodeAvx512,
+    .base64Decode = base64DecodeAvx512,
+    .utf8ToUtf16le = utf8ToUtf16leAvx512,
+};
 
 } // namespace textconv::simd

@@ -4,6 +4,7 @@
 //     make_cp936_data OUTPUT.cpp
 #include "textconv/cp936_data.h"
 #include "textconv/icu_converters.h"
+#include "tools/generated_source.h"
 
 #include <unicode/uchar.h>
 #include <unicode/uset.h>
@@ -22,10 +23,7 @@ namespace {
 
 using namespace textconv::codepage;
 
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "make_cp936_data: %s\n", why.c_str());
-    std::exit(1);
-}
+[[noreturn]] void fail(const std::string& why) { tools::fail("make_cp936_data", why); }
 
 // ---- decoding ----
 
@@ -284,13 +282,6 @@ int main(int argc, char** argv) {
     writeNames(out, "kUtf8Aliases", "kUtf8AliasCount", aliasesOf("UTF-8"));
     out << "} // namespace textconv::codepage::data\n";
 
-    // Written whole or not at all: a build stopped halfway leaves no table.
-    const std::string path = argv[1];
-    {
-        std::ofstream file(path + ".part", std::ios::binary);
-        file << out.str();
-        if (!file.flush()) fail("cannot write " + path);
-    }
-    if (std::rename((path + ".part").c_str(), path.c_str()) != 0) fail("cannot write " + path);
+    tools::writeWhole("make_cp936_data", argv[1], out.str());
     return 0;
 }

@@ -1,16 +1,23 @@
-// Block loops for the conversions from UTF-8 and UTF-16, and for Base64, on the vector
-// instructions this processor has, picked once at run time. Mixed text turns
-// between ASCII and Chinese every few characters; a loop that decides per
-// character mispredicts at each turn, so these decide per block of 16
-// characters and leave any block holding something unusual (a surrogate, an
-// ill-formed sequence, a combining mark, U+0000) to the portable loops in
-// codepage.cpp, whose results they match byte for byte.
+// The converter's vector code, fenced off in this folder: block loops for the
+// conversions from UTF-8 and UTF-16, and for Base64, on the vector
+// instructions this processor has, picked once at run time (dispatch.cpp);
+// and the SSE2 steps the portable loops take on every x86-64 processor
+// (sse2_steps.h).
+//
+// Mixed text turns between ASCII and Chinese every few characters; a loop
+// that decides per character mispredicts at each turn, so these decide per
+// block (16 UTF-16 units, or a window of 64 bytes of UTF-8 or Base64) and
+// leave any block holding something unusual (a surrogate, an ill-formed
+// sequence, a combining mark, U+0000) to the portable loops in codepage.cpp
+// and base64.cpp, whose results they match byte for byte.
 #pragma once
 
 #include "textconv/utf_bytes.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace textconv::simd {
 
@@ -32,7 +39,8 @@ struct Cp936Cursor {
 // for a block. `entries` is Cp936Encoding's table of bytes per code point.
 // A kernel writes no further than the portable loop's bound for what it read.
 // The UTF-8 kernel leaves every block holding a zero byte to the portable
-// loop, where a zero byte may end the text.
+// loop, where a zero byte may end the text. A level fills its table by name
+// (designated initializers); a kernel it lacks stays null.
 struct Kernels {
     const utf::Byte* (*utf16leToUtf8)(const utf::Byte* p, const utf::Byte* end, utf::Byte*& o) = nullptr;
     const utf::Byte* (*utf16leToCp936)(const utf::Byte* p, const utf::Byte* end, Cp936Cursor& at,
@@ -53,11 +61,26 @@ struct Kernels {
 
 // The best level this processor runs.
 Level bestLevel();
-// The kernels of the level in force: the best one, or the one a test forced.
-// All null at Level::Portable.
+// The level in force: the one ZEMBROLT_SIMD chose (see chooseLevel), or the
+// one a test forced.
+Level activeLevel();
+// The kernels of the level in force. All null at Level::Portable.
 const Kernels& kernels();
 // For tests: every conversion runs at `level` (no higher than bestLevel()),
-// or at the best level again with nullopt.
+// or at the chosen level again with nullopt.
 void forceLevel(std::optional<Level> level);
+
+// "portable", "avx2", "avx512": the names ZEMBROLT_SIMD takes.
+std::string_view levelName(Level level);
+
+// The level a setting of ZEMBROLT_SIMD gives on a processor whose best level
+// is `best`, and the one line to warn with when the setting cannot be
+// followed. No setting (null or empty) gives `best`; a level above `best`
+// falls back to `best`, and so does a name that is no level.
+struct LevelChoice {
+    Level level;
+    std::string warning; // empty when the setting was followed
+};
+LevelChoice chooseLevel(const char* setting, Level best);
 
 } // namespace textconv::simd

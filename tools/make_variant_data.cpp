@@ -4,6 +4,7 @@
 //
 //     make_variant_data OUTPUT.cpp ST_PHRASES ST_CHARACTERS TS_PHRASES TS_CHARACTERS
 #include "textconv/utf_scalars.h"
+#include "tools/generated_source.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +16,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "make_variant_data: %s\n", why.c_str());
-    std::exit(1);
-}
+[[noreturn]] void fail(const std::string& why) { tools::fail("make_variant_data", why); }
 
 bool wellFormed(const std::string& s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -85,13 +83,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) writeDictionary(out, kNames[i], readDictionary(argv[2 + i]));
     out << "} // namespace textconv::variant_data\n";
 
-    // Written whole or not at all: a build stopped halfway leaves no table.
-    const std::string path = argv[1];
-    {
-        std::ofstream file(path + ".part", std::ios::binary);
-        file << out.str();
-        if (!file.flush()) fail("cannot write " + path);
-    }
-    if (std::rename((path + ".part").c_str(), path.c_str()) != 0) fail("cannot write " + path);
+    tools::writeWhole("make_variant_data", argv[1], out.str());
     return 0;
 }
