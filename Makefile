@@ -5,8 +5,9 @@ JOBS ?= 2
 CMAKE_FLAGS ?=
 
 WINDOWS_BUILD_DIR ?= build-windows
+AARCH64_BUILD_DIR ?= build-aarch64
 
-.PHONY: run check test build deps configure clean fuzz bench package windows
+.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -20,14 +21,25 @@ run: build
 check: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600 -L '^(unit|cli|gui)$$'
 
+# The toolkit-free part (converter, generator, core, command line)
+# cross-built for 64-bit ARM into $(AARCH64_BUILD_DIR)/, its unit and
+# command-line tests run under qemu-user: the portable loops on a second
+# processor, and ARM's layout of member pointers under the method table.
+check-aarch64: deps
+	cmake -S . -B $(AARCH64_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(AARCH64_BUILD_DIR) -j$(JOBS)
+	cd $(AARCH64_BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 900
+
 # A short sanitized fuzzing run first, then every test (the Windows
 # programs' under wine among them), then the unit, command-line and window
 # tests again under the address and undefined behaviour sanitizers, in the
-# same clang tree as the fuzzers (build-sanitized).
+# same clang tree as the fuzzers (build-sanitized); last, the AArch64 run.
 test: build windows
 	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 	JOBS=$(JOBS) scripts/sanitize-tests
+	$(MAKE) check-aarch64
 
 # Longer fuzzing: make fuzz FUZZ_SECONDS=600
 fuzz: deps
@@ -58,4 +70,4 @@ configure:
 	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) build-sanitized
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(AARCH64_BUILD_DIR) build-sanitized
