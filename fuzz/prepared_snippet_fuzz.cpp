@@ -5,6 +5,7 @@
 //
 // The first byte picks the command, the style and the service; the hover
 // text runs to the first line feed, the account is the rest.
+#include "collecting_snippet_sink.h"
 #include "snippets/prepared_snippet.h"
 #include "snippets/snippet_generator.h"
 #include "textconv/codepage.h"
@@ -16,25 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
 using textconv::Text;
-
-class StringSink : public snippets::SnippetSink {
-public:
-    char* room(std::size_t n) override {
-        if (n > snippets::PreparedSnippet::largestRoom()) std::abort();
-        buffer_.resize(n);
-        return buffer_.data();
-    }
-    void commit(std::size_t n) override { text.append(buffer_.data(), n); }
-    std::string text;
-
-private:
-    std::string buffer_;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -67,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     std::optional<snippets::PreparedSnippet> prepared = snippets::PreparedSnippet::prepare(make);
     if (!prepared) std::abort();
-    StringSink out;
+    CollectingSnippetSink out;
     prepared->write(account, out);
-    if (out.text != make(account)) std::abort();
+    if (out.largestAsked > snippets::PreparedSnippet::largestRoom() || out.text != make(account)) std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The prepared snippet of a batch against the generator it was read off:
 // byte-identical for hostile accounts and hover texts, and refused for a
 // maker whose snippets are not fixed pieces around the encoded account.
+#include "collecting_snippet_sink.h"
 #include "snippets/prepared_snippet.h"
 #include "snippets/snippet_generator.h"
 #include "test_support.h"
@@ -19,21 +20,6 @@ using snippets::SnippetGenerator;
 using textconv::Text;
 using textconv::textFromUtf8;
 using textconv::utf8FromText;
-
-// Collects what a prepared snippet writes, in parts as small as it asks for.
-class StringSink : public snippets::SnippetSink {
-public:
-    char* room(std::size_t n) override {
-        EXPECT_LE(n, PreparedSnippet::largestRoom());
-        buffer_.resize(n);
-        return buffer_.data();
-    }
-    void commit(std::size_t n) override { text.append(buffer_.data(), n); }
-    std::string text;
-
-private:
-    std::string buffer_;
-};
 
 std::string repeat(const std::string& s, std::size_t n) {
     std::string out;
@@ -87,8 +73,9 @@ TEST(PreparedSnippet, WritesWhatTheGeneratorMakesForHostileInput) {
                     std::optional<PreparedSnippet> prepared = PreparedSnippet::prepare(m.make);
                     ASSERT_TRUE(prepared) << m.name << " hover " << hover;
                     for (const std::string& account : kAccounts) {
-                        StringSink out;
+                        CollectingSnippetSink out;
                         prepared->write(account, out);
+                        EXPECT_LE(out.largestAsked, PreparedSnippet::largestRoom());
                         ASSERT_EQ(out.text, m.make(account))
                             << m.name << " host " << host << " hover " << hover.substr(0, 40) << " account "
                             << account.substr(0, 40);
