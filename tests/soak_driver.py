@@ -23,7 +23,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import control_table  # noqa: E402
 import xdrive  # noqa: E402
-from xdrive import Program, wait_for  # noqa: E402
+from xdrive import Failure, Program, wait_for  # noqa: E402
 
 TABLE = control_table.read()
 STYLE1, STYLE2 = TABLE.names["kStyle1Radio"], TABLE.names["kStyle2Radio"]
@@ -39,10 +39,6 @@ ARGUMENT_LIMIT = 128 * 1024  # the longest single argument a program can be star
 # An empty box copies nothing: how long to wait for a box whose text is
 # unknown (no random action empties a box, so this is seldom waited out).
 EMPTY_BOX_SECONDS = RESPONSE_SECONDS
-
-
-class Failure(Exception):
-    pass
 
 
 def same_address(address):
@@ -233,11 +229,8 @@ class Soak:
         elif how == "Alt+F4":
             self.program.key("alt+F4")
         else:
-            info = xdrive.run(["xprop", "-id", self.program.window, "_NET_FRAME_EXTENTS"],
-                              capture_output=True, text=True).stdout
-            extents = [int(v) for v in re.findall(r"\d+", info.split("=", 1)[-1])] or [0, 0, 20, 0]
-            _, right, top, _ = extents
-            width = self.controls_width()
+            _, right, top, _ = self.program.frame_extents() or (0, 0, 20, 0)
+            _, _, width, _ = self.program.client_geometry()
             self.program.click_at(self.program.left + width + right - top // 2 - 1,
                                   self.program.top - top // 2)
         status = self.program.wait_exit(30)
@@ -247,10 +240,6 @@ class Soak:
             raise Crash(f"the program ended with status {status} after {how}")
         self.expect_opened(self.args.closing_page, f"closing page after {how}")
         self.counts["restarts"] += 1
-
-    def controls_width(self):
-        info = xdrive.run(["xwininfo", "-id", self.program.window], capture_output=True, text=True).stdout
-        return int(re.search(r"Width:\s+(\d+)", info).group(1))
 
     def expect_opened(self, address, what):
         lines = wait_for(lambda: len(self.opened_lines()) > self.opened_seen and self.opened_lines(), 15)
@@ -327,9 +316,7 @@ class Soak:
                 self.opened_seen = len(self.opened_lines())
 
     def notice_windows(self):
-        r = xdrive.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.pid), "--name", "^提示$"],
-                       capture_output=True, text=True)
-        return r.stdout.split()
+        return self.program.windows_named("提示")
 
     def generate(self, button):
         m = self.model

@@ -11,13 +11,12 @@ import argparse
 import os
 import signal
 import sys
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 import control_table  # noqa: E402
 import xdrive  # noqa: E402
-from xdrive import Program, wait_for  # noqa: E402
+from xdrive import Failure, Program, wait_for  # noqa: E402
 
 TABLE = control_table.read()
 NAMES = TABLE.names
@@ -25,13 +24,8 @@ ACCOUNT, CODE, WEB, COPY = NAMES["kAccountBox"], NAMES["kCodeBox"], NAMES["kWebB
 EMPTY_ACCOUNT = "请输入旺旺号码"
 
 
-class CheckFailed(Exception):
-    pass
-
-
 def check(condition, what):
-    if not condition:
-        raise CheckFailed(what)
+    xdrive.check(condition, what)
     print(f"atspi: ok: {what}", flush=True)
 
 
@@ -83,7 +77,7 @@ def find_application(pyatspi, pid, timeout=30):
         return None
     app = wait_for(found, timeout, interval=0.2)
     if app is None:
-        raise CheckFailed("the program never showed up on the accessibility bus")
+        raise Failure("the program never showed up on the accessibility bus")
     return app
 
 
@@ -105,14 +99,14 @@ def control(frame, name):
     for child in frame:
         if child.name == accessible(name):
             return child
-    raise CheckFailed(f"no control named {accessible(name)}")
+    raise Failure(f"no control named {accessible(name)}")
 
 
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
-        raise CheckFailed(f"{button.name} offers no Press action, only {names}")
+        raise Failure(f"{button.name} offers no Press action, only {names}")
     action.doAction(names.index("Press"))
 
 
@@ -258,7 +252,7 @@ def main():
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     try:
         (with_bus if args.with_bus else without_bus)(args)
-    except (CheckFailed, xdrive.DriveError) as e:
+    except (Failure, xdrive.DriveError) as e:
         print(f"atspi: FAIL: {e}", file=sys.stderr, flush=True)
         return 1
     return 0

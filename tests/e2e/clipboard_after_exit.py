@@ -12,20 +12,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 import control_table  # noqa: E402
 import xdrive  # noqa: E402
-from xdrive import Program, wait_for  # noqa: E402
+from xdrive import Failure, Program, check, wait_for  # noqa: E402
 
 NAMES = control_table.read().names
 ACCOUNT, WEB, COPY = NAMES["kAccountBox"], NAMES["kWebButton"], NAMES["kCopyButton"]
 KEEPER = "zembrolt-clipboard-keeper"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def keeper_pids():

@@ -1,19 +1,9 @@
-#!/usr/bin/env python3
 """The main window's controls as ui/control_table.h lays them out: the one
 place the scripts that drive the window take control names, positions and the
 window's sizes from, so that a control moved in the table moves for them too.
-
-As a module: read() gives a ControlTable. As a command, for shell scripts:
-
-    tests/lib/control_table.py     prints one line per control and size:
-        centre KEY X Y             KEY: the control's constant in names::
-                                   (kWebButton), or its name where it has none;
-                                   X Y: its centre in the client area
-        size client|outer WIDTH HEIGHT
-"""
+read() gives a ControlTable."""
 
 import re
-import sys
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -74,20 +64,3 @@ def read(path=CONTROL_TABLE):
     if not title:
         raise TableError(f"{path} gives no kWindowTitle")
     return ControlTable(controls, constants, size("Client"), size("Outer"), title.group(1))
-
-
-def main():
-    try:
-        table = read()
-    except (OSError, TableError) as e:
-        sys.exit(f"control_table: {e}")
-    keys = {name: constant for constant, name in table.names.items()}
-    for name in table.controls:
-        x, y = table.centre(name)
-        print(f"centre {keys.get(name, name)} {x} {y}")
-    print("size client {} {}".format(*table.client))
-    print("size outer {} {}".format(*table.outer))
-
-
-if __name__ == "__main__":
-    main()

@@ -1,7 +1,9 @@
-"""Driving the real desktop program on an X display, for the scripts that run
-it on the session tests/lib/x-session.sh sets up: its controls where
-control_table.py reads them, input through xdotool, the clipboard through
-xclip, and the window's pixels through xwd."""
+"""Driving the real desktop program on an X display: the one driver of the
+scripts that click and type at it on the session tests/lib/x-session.sh sets
+up (the e2e runs, the clipboard after exit, the screen-reader test, the soak,
+the huge-input bench). Its controls where control_table.py reads them, input
+through xdotool, the window's place through xwininfo and xprop, the clipboard
+through xclip, and the window's pixels through xwd."""
 
 import hashlib
 import os
@@ -16,7 +18,21 @@ import control_table
 
 
 class DriveError(Exception):
-    pass
+    """The program could not be driven: a tool failed, the window never came."""
+
+
+class Failure(Exception):
+    """The program did not do what a check expected. FILES (paths) show what
+    it did: its log, a recording; the script prints those that hold something."""
+
+    def __init__(self, message, *files):
+        super().__init__(message)
+        self.files = files
+
+
+def check(condition, message, *files):
+    if not condition:
+        raise Failure(message, *files)
 
 
 def run(args, timeout=10, **kwargs):
@@ -67,6 +83,26 @@ def clipboard_text(timeout=60):
     return clipboard_read("UTF8_STRING", timeout)
 
 
+# --- the screen ---------------------------------------------------------------
+
+def geometry(window):
+    """LEFT, TOP, WIDTH, HEIGHT of WINDOW's client area on the screen ("root": the screen's)."""
+    target = ["-root"] if window == "root" else ["-id", str(window)]
+    r = run(["xwininfo", *target], capture_output=True, text=True)
+    if r.returncode != 0:
+        raise DriveError(f"xwininfo could not find the window {window}")
+    return tuple(int(re.search(rf"{key}:\s+(-?\d+)", r.stdout).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def windows_named(title, pid=None):
+    """The visible windows titled TITLE (of process PID)."""
+    of_pid = ["--pid", str(pid)] if pid is not None else []
+    r = run(["xdotool", "search", "--all", "--onlyvisible", *of_pid, "--name", f"^{title}$"],
+            capture_output=True, text=True)
+    return r.stdout.split()
+
+
 # --- pixels -------------------------------------------------------------------
 
 def region_digest(window, left, top, width, height):
@@ -92,8 +128,10 @@ def region_digest(window, left, top, width, height):
 class Program:
     """One run of the desktop program: started, its window found, driven, ended."""
 
-    def __init__(self, binary, log_path, table=None):
-        self.binary = binary
+    def __init__(self, binary, log_path, table=None, launcher=(), env=None):
+        # LAUNCHER runs BINARY (wine for a Windows program); ENV replaces the environment.
+        self.command = [*launcher, binary]
+        self.env = env
         self.log_path = log_path
         self.table = table or control_table.read()
         self.controls = self.table.controls
@@ -103,27 +141,46 @@ class Program:
 
     def start(self, timeout=20):
         log = open(self.log_path, "ab")
-        self.process = subprocess.Popen([self.binary], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+        self.process = subprocess.Popen(self.command, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                                        env=self.env)
         log.close()
-        r = run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                 "--name", "^Zembrolt$"], capture_output=True, timeout=timeout)
-        ids = r.stdout.split()
+        title = self.table.title
+        try:
+            r = run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                     "--name", f"^{title}$"], capture_output=True, timeout=timeout)
+            ids = r.stdout.split()
+        except subprocess.TimeoutExpired:
+            ids = []
         if not ids:
-            raise DriveError("the window \"Zembrolt\" did not appear")
+            raise DriveError(f"the window \"{title}\" did not appear")
         self.window = ids[0].decode()
-        deadline = time.monotonic() + 10
-        while self.active_window() != self.window:
-            if time.monotonic() > deadline:
-                raise DriveError("the window was not activated")
-            time.sleep(0.05)
-        info = run(["xwininfo", "-id", self.window], capture_output=True, text=True).stdout
-        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        if not wait_for(self.active, 10, interval=0.05):
+            raise DriveError("the window was not activated")
+        self.left, self.top, _, _ = self.client_geometry()
 
     @staticmethod
     def active_window():
         r = run(["xdotool", "getactivewindow"], capture_output=True, text=True)
         return r.stdout.strip() if r.returncode == 0 else None
+
+    def active(self):
+        """Whether the window has the input focus."""
+        return self.active_window() == self.window
+
+    def client_geometry(self):
+        """LEFT, TOP, WIDTH, HEIGHT of the client area on the screen."""
+        return geometry(self.window)
+
+    def frame_extents(self):
+        """LEFT, RIGHT, TOP, BOTTOM of the frame the window manager drew around
+        the window; None where it reports none."""
+        r = run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True)
+        extents = [int(v) for v in re.findall(r"\d+", r.stdout.partition(" = ")[2])]
+        return tuple(extents) if len(extents) == 4 else None
+
+    def windows_named(self, title):
+        """The program's visible windows titled TITLE (a notice, say)."""
+        return windows_named(title, self.pid)
 
     @property
     def pid(self):
@@ -156,8 +213,8 @@ class Program:
     def key(self, *keys):
         xdotool("key", "--clearmodifiers", *keys)
 
-    def type(self, text):
-        xdotool("type", "--delay", "5", "--", text)
+    def type(self, text, delay_ms=5):
+        xdotool("type", "--delay", str(delay_ms), "--", text)
 
     def digest(self, name):
         c = self.controls[name]
