@@ -11,25 +11,36 @@ namespace {
 
 using utf::Byte;
 
+#define ZEMBROLT_AVX2 __attribute__((target("avx2")))
+
+// 16 units all ASCII: stored as their 16 bytes at o, and true.
+ZEMBROLT_AVX2 inline bool narrowAsciiBlock(__m256i units, Byte* o) {
+    if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                     _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1)));
+    return true;
+}
+
+// Whether a unit is half of a surrogate pair, which the portable loop takes.
+ZEMBROLT_AVX2 inline bool holdsSurrogate(__m256i units) {
+    const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                                  _mm256_set1_epi16(static_cast<short>(0xD800)));
+    return !_mm256_testz_si256(surrogates, surrogates);
+}
+
 // AVX2: 16 UTF-16 units a round, each turned into its UTF-8 bytes in a
 // 32-bit lane, then stored 4 bytes at a time, each store moving on by the
 // unit's length (the room's slack takes the last store's spare bytes).
-#define ZEMBROLT_AVX2 __attribute__((target("avx2")))
-
 ZEMBROLT_AVX2 const Byte* utf16leToUtf8Avx2(const Byte* p, const Byte* end, Byte*& out) {
     Byte* o = out;
     const __m256i six = _mm256_set1_epi32(0x3F);
     while (end - p >= 32) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
+        if (narrowAsciiBlock(raw, o)) {
             p += 32, o += 16;
             continue;
         }
-        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
-                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
-        if (!_mm256_testz_si256(surrogates, surrogates)) break;
+        if (holdsSurrogate(raw)) break;
         alignas(32) std::uint32_t words[16];
         alignas(32) std::uint32_t lengths[16];
         for (int half = 0; half < 2; ++half) {
@@ -68,16 +79,11 @@ ZEMBROLT_AVX2 const Byte* utf16leToCp936Avx2(const Byte* p, const Byte* end, Cp9
     const auto* table = reinterpret_cast<const int*>(entries);
     while (end - p >= 32) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (_mm256_testz_si256(raw, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
-            // Code page 936 reads ASCII as itself.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.o),
-                             _mm_packus_epi16(_mm256_castsi256_si128(raw), _mm256_extracti128_si256(raw, 1)));
+        if (narrowAsciiBlock(raw, at.o)) { // code page 936 reads ASCII as itself
             passAsciiBlock(at, p);
             continue;
         }
-        const __m256i surrogates = _mm256_cmpeq_epi16(_mm256_and_si256(raw, _mm256_set1_epi16(static_cast<short>(0xF800))),
-                                                      _mm256_set1_epi16(static_cast<short>(0xD800)));
-        if (!_mm256_testz_si256(surrogates, surrogates)) break;
+        if (holdsSurrogate(raw)) break;
         alignas(32) std::uint32_t words[16];
         alignas(32) std::uint32_t lengths[16];
         bool plain = true;
