@@ -74,8 +74,9 @@ def clipboard_targets(timeout=2):
 
 
 def owned_by_toolkit(targets):
-    # xclip offers only TARGETS and UTF8_STRING; the program's toolkit offers more.
-    return targets is not None and "SAVE_TARGETS" in targets
+    # xclip offers only TARGETS and UTF8_STRING; the program's toolkit (Qt, or
+    # wine's clipboard for a Windows program) offers more.
+    return targets is not None and any(t not in ("TARGETS", "UTF8_STRING") for t in targets)
 
 
 def clipboard_text(timeout=60):
@@ -188,6 +189,12 @@ class Program:
 
     def running(self):
         return self.process is not None and self.process.poll() is None
+
+    def cpu_seconds(self):
+        """The processor time the program has used, user and system."""
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rpartition(")")[2].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def resident_kib(self):
         try:
