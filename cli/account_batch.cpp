@@ -5,6 +5,7 @@
 #include "cli/progress.h"
 #include "core/program_texts.h"
 #include "textconv/codepage.h"
+#include "textconv/utf8_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,19 +19,16 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // line early in a large file stops the batch before the rest is read.
 constexpr std::size_t kCheckStretch = std::size_t{1} << 20;
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Well-formed UTF-8 however long: the check takes at most 256 MiB at once,
 // cut before the first byte of a character.
 bool isWellFormedUtf8(std::string_view bytes) {
     constexpr std::size_t kMost = std::size_t{256} << 20;
-    while (bytes.size() > kMost) {
-        std::size_t cut = kMost;
-        while (cut > kMost - 4 && isContinuation(bytes[cut])) --cut;
+    while (!bytes.empty()) {
+        const std::size_t cut = textconv::utf8PieceLength(bytes, kMost);
         if (!textconv::codepage::isValidUtf8(bytes.substr(0, cut))) return false;
         bytes.remove_prefix(cut);
     }
-    return textconv::codepage::isValidUtf8(bytes);
+    return true;
 }
 
 // The line at the start of `rest`, without its end; `rest` moves past it.
@@ -95,7 +93,7 @@ private:
     void checkOpenLine(std::string_view line) {
         std::size_t whole = line.size();
         for (std::size_t back = 0; back < 4 && whole > openLineChecked_; ++back) {
-            if (!isContinuation(line[--whole])) break;
+            if (!textconv::isUtf8Continuation(line[--whole])) break;
         }
         const std::string_view fresh = line.substr(openLineChecked_, whole - openLineChecked_);
         if (fresh.empty()) return;

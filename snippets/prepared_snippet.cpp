@@ -2,6 +2,7 @@
 
 #include "snippets/snippet_generator.h"
 #include "textconv/codepage.h"
+#include "textconv/utf8_text.h"
 #include "textconv/utf_bytes.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace {
 
 using textconv::utf::kSlack;
 
-// An account is encoded a stretch of this many UTF-8 bytes at a time, cut
-// between characters.
+// An account is encoded a stretch of at most this many UTF-8 bytes at a
+// time, cut between characters.
 constexpr std::size_t kStretch = std::size_t{16} << 10;
 
 // Room for each step of a stretch: code page 936 takes at most a byte per
@@ -24,17 +25,6 @@ constexpr std::size_t kEncodedRoom = 3 * kUtf8Room + 1;
 
 // Pieces are written in parts of at most this size.
 constexpr std::size_t kPiecePart = kEncodedRoom;
-
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The length of the first stretch of `utf8`: at most kStretch bytes, ending
-// before a character that would not fit whole.
-std::size_t stretchLength(std::string_view utf8) {
-    if (utf8.size() <= kStretch) return utf8.size();
-    std::size_t n = kStretch;
-    while (n > kStretch - 3 && isContinuation(utf8[n])) --n;
-    return n;
-}
 
 // Accounts to read the pieces off: they differ in one letter, and each
 // letter is its own encoding. The third, of another length, with bytes that
@@ -107,7 +97,7 @@ std::string_view PreparedSnippet::encode(std::string_view utf8) {
 
 void PreparedSnippet::writeAccount(std::string_view utf8Account, SnippetSink& out) {
     while (!utf8Account.empty()) {
-        const std::size_t n = stretchLength(utf8Account);
+        const std::size_t n = textconv::utf8PieceLength(utf8Account, kStretch);
         put(out, encode(utf8Account.substr(0, n)));
         utf8Account.remove_prefix(n);
     }
