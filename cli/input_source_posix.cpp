@@ -3,6 +3,7 @@
 #include "cli/input_source.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_reading.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -94,10 +95,6 @@ struct Mapping {
     ~Mapping() { munmap(start, length); }
 };
 
-[[noreturn]] void tooLarge(const std::string& source, std::size_t limit) {
-    throw UsageError(source + " is larger than " + std::to_string(limit >> 20) + " MiB");
-}
-
 std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 // The `size` bytes of regular file `fd` from offset `at`, mapped. With
@@ -143,39 +140,6 @@ std::optional<std::size_t> regularFileRest(int fd, off_t* at) {
     *at = lseek(fd, 0, SEEK_CUR);
     if (*at < 0 || *at > st.st_size) return std::nullopt;
     return static_cast<std::size_t>(st.st_size - *at);
-}
-
-// read(2) into `out` until `n` bytes came or the input ended; how many came.
-std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source) {
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = read(fd, out + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw UsageError("cannot read " + source);
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    return got;
-}
-
-// Everything left on `fd`, read into memory of its own with `spare` bytes of
-// room after it. A regular file is read as long as it was when reading began.
-ByteStorage readAll(int fd, std::size_t spare, std::size_t limit, const std::string& source) {
-    ByteStorage data;
-    off_t at;
-    if (const std::optional<std::size_t> size = regularFileRest(fd, &at)) {
-        if (*size > limit) tooLarge(source, limit);
-        char* room = data.room(*size + spare);
-        data.commit(readUpTo(fd, room, *size, source));
-        return data;
-    }
-    for (std::size_t chunk = 1 << 16;; chunk = std::max(chunk, data.size())) { // doubling keeps it linear
-        char* room = data.room(chunk + spare);
-        const std::size_t n = readUpTo(fd, room, chunk, source);
-        data.commit(n);
-        if (data.size() > limit) tooLarge(source, limit);
-        if (n < chunk) return data;
-    }
 }
 
 // ---- held inputs ----
@@ -263,6 +227,19 @@ private:
 
 } // namespace
 
+// read(2), again where a signal cut it short.
+std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = read(fd, out + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw UsageError("cannot read " + source);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
 void prepareInput() {
     standardErrorIsTerminal = isatty(STDERR_FILENO) == 1;
     struct sigaction action {};
@@ -275,7 +252,8 @@ void prepareInput() {
 ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
     const std::string source = "standard input";
     off_t at;
-    if (const std::optional<std::size_t> size = regularFileRest(fd, &at)) {
+    const std::optional<std::size_t> rest = regularFileRest(fd, &at);
+    if (const std::optional<std::size_t> size = rest) {
         if (*size > limit) tooLarge(source, limit);
         if (*size == 0 && spare == 0) return ByteStorage();
         // Every operation reads its whole operand (a text is searched for a
@@ -288,7 +266,7 @@ ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
             return ByteStorage(std::move(mapping), std::string_view(bytes, *size));
         }
     }
-    return readAll(fd, spare, limit, source);
+    return readAll(fd, rest, spare, limit, source);
 }
 
 std::string readSmallFile(const std::string& path, std::size_t limit) {
@@ -299,11 +277,7 @@ std::string readSmallFile(const std::string& path, std::size_t limit) {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
-    // One byte more than the limit tells a file at the limit from a larger one.
-    std::string data(limit + 1, '\0');
-    data.resize(readUpTo(fd, data.data(), limit + 1, shown));
-    if (data.size() > limit) tooLarge(shown, limit);
-    return data;
+    return readSmall(fd, limit, shown);
 }
 
 std::unique_ptr<HeldInput> holdInput(const std::string& path, const std::string& shown) {

@@ -5,6 +5,7 @@
 #include "cli/input_source.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_reading.h"
 
 #include <windows.h>
 
@@ -25,10 +26,6 @@ namespace {
 
 using textconv::ByteStorage;
 
-[[noreturn]] void tooLarge(const std::string& source, std::size_t limit) {
-    throw UsageError(source + " is larger than " + std::to_string(limit >> 20) + " MiB");
-}
-
 // Whether `fd` is a regular file, and then its size from where it stands.
 std::optional<std::size_t> regularFileRest(int fd) {
     struct _stat64 st;
@@ -36,18 +33,6 @@ std::optional<std::size_t> regularFileRest(int fd) {
     const __int64 at = _lseeki64(fd, 0, SEEK_CUR);
     if (at < 0 || at > st.st_size) return std::nullopt;
     return static_cast<std::size_t>(st.st_size - at);
-}
-
-// _read into `out` until `n` bytes came or the input ended; how many came.
-std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source) {
-    std::size_t got = 0;
-    while (got < n) {
-        const int r = _read(fd, out + got, static_cast<unsigned>(std::min<std::size_t>(n - got, INT_MAX)));
-        if (r < 0) throw UsageError("cannot read " + source);
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    return got;
 }
 
 // The file at the UTF-8 `path`, open for reading bytes as they are; -1 when
@@ -149,25 +134,22 @@ private:
 
 } // namespace
 
+// _read, a piece of at most INT_MAX bytes at a time.
+std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source) {
+    std::size_t got = 0;
+    while (got < n) {
+        const int r = _read(fd, out + got, static_cast<unsigned>(std::min<std::size_t>(n - got, INT_MAX)));
+        if (r < 0) throw UsageError("cannot read " + source);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
 void prepareInput() {}
 
 ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
-    const std::string source = "standard input";
-    ByteStorage data;
-    if (const std::optional<std::size_t> size = regularFileRest(fd)) {
-        if (*size > limit) tooLarge(source, limit);
-        if (*size == 0 && spare == 0) return data;
-        char* room = data.room(*size + spare);
-        data.commit(readUpTo(fd, room, *size, source));
-        return data;
-    }
-    for (std::size_t chunk = 1 << 16;; chunk = std::max(chunk, data.size())) { // doubling keeps it linear
-        char* room = data.room(chunk + spare);
-        const std::size_t n = readUpTo(fd, room, chunk, source);
-        data.commit(n);
-        if (data.size() > limit) tooLarge(source, limit);
-        if (n < chunk) return data;
-    }
+    return readAll(fd, regularFileRest(fd), spare, limit, "standard input");
 }
 
 std::string readSmallFile(const std::string& path, std::size_t limit) {
@@ -178,11 +160,7 @@ std::string readSmallFile(const std::string& path, std::size_t limit) {
         int fd;
         ~Closer() { _close(fd); }
     } closer{fd};
-    // One byte more than the limit tells a file at the limit from a larger one.
-    std::string data(limit + 1, '\0');
-    data.resize(readUpTo(fd, data.data(), limit + 1, shown));
-    if (data.size() > limit) tooLarge(shown, limit);
-    return data;
+    return readSmall(fd, limit, shown);
 }
 
 std::unique_ptr<HeldInput> holdInput(const std::string& path, const std::string& shown) {
