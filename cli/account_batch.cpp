@@ -124,7 +124,7 @@ void runBatch(const std::string& file, const std::function<void(std::string_view
               BlockOutput& out) {
     const std::string source = file == "-" ? "standard input" : printable(file);
     const std::unique_ptr<HeldInput> input = holdInput(file, source);
-    Progress progress(standardErrorIsTerminal());
+    Progress progress(progressLineWanted());
 
     LineCheck check(source, progress);
     for (bool more = true; more;) {

@@ -4,6 +4,7 @@
 #include "cli/input_source.h"
 #include "cli/output_sink.h"
 #include "core/program_values.h"
+#include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -43,19 +45,21 @@ std::int32_t parseInt(const std::optional<std::string>& arg) {
 // read from `in`, the integer or charset name from ARGUMENT.
 class CommandOperands : public textconv::Operands {
 public:
-    CommandOperands(int in, const std::optional<std::string>& argument) : in_(in), argument_(argument) {}
+    CommandOperands(const textconv::Method& method, int in, const std::optional<std::string>& argument)
+        : method_(method), in_(in), argument_(argument) {}
 
     Text& text() override {
         Text& t = operand_.emplace<Text>();
         ByteStorage raw = readOperand(false);
-        const std::size_t size = raw.size();
-        t = Text(std::move(raw)); // ends at a zero byte, if there is one
-        if (t.size() != size)
-            throw UsageError("the input holds a zero byte at offset " + std::to_string(t.size()) +
-                             "; a text operand cannot");
+        refuseCutOff(textconv::Ends::AtZeroByte, raw.view());
+        t = Text(std::move(raw)); // ends at its first zero byte, with nothing but zeros after it
         return t;
     }
-    Bytes& bytes(bool growsInPlace) override { return operand_.emplace<Bytes>(readOperand(growsInPlace)); }
+    Bytes& bytes(bool growsInPlace) override {
+        Bytes& b = operand_.emplace<Bytes>(readOperand(growsInPlace));
+        refuseCutOff(method_.ends, b.view());
+        return b;
+    }
     std::int32_t number() override { return parseInt(argument_); }
     Text charsetName() override {
         if (!argument_) throw UsageError("this operation needs the charset name as ARGUMENT");
@@ -69,16 +73,31 @@ public:
         if (const Bytes* b = std::get_if<Bytes>(&operand_)) return b->view();
         return {};
     }
+    // A UsageError when the file the operand was mapped from has changed.
+    void checkUnchanged() const { checkUnchanged_(); }
 
 private:
     ByteStorage readOperand(bool growsInPlace) {
         // An operand the operation grows in place gets room after it.
-        return cli::readOperand(in_, growsInPlace ? 16 : 0, kMaxOperand);
+        Operand read = cli::readOperand(in_, growsInPlace ? 16 : 0, kMaxOperand);
+        checkUnchanged_ = std::move(read.checkUnchanged);
+        return std::move(read.bytes);
     }
 
+    // An operation reads as far as a zero byte (or unit) that ends its
+    // operand: input after it would be lost without a word.
+    void refuseCutOff(textconv::Ends ends, std::string_view operand) const {
+        if (const std::optional<std::size_t> at = textconv::zeroCuttingOff(ends, operand))
+            throw UsageError("the input holds a zero " + std::string(ends == textconv::Ends::AtZeroUnit ? "unit" : "byte") +
+                             " at offset " + std::to_string(*at) + ", where " + std::string(method_.name) +
+                             " stops reading; the rest would be lost");
+    }
+
+    const textconv::Method& method_;
     int in_;
     const std::optional<std::string>& argument_;
     std::variant<std::monostate, Text, Bytes> operand_;
+    std::function<void()> checkUnchanged_ = [] {};
 };
 
 // One piece of a text operand that has been read and checked whole. The
@@ -109,6 +128,18 @@ void writeResult(int out, const textconv::MethodResult& result) {
         *end++ = '\n';
         writeAll(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), "standard output");
     }
+}
+
+// Without its dictionaries a simplified/traditional map hands its text back
+// unchanged: for the converter that is a result, for a user a failure that
+// looks like success.
+void refuseMapWithoutDictionaries(const textconv::Method& method) {
+    const textconv::ChineseVariantMap* map =
+        method.name == "SimplifiedToTraditional"   ? &textconv::ChineseVariantMap::simplifiedToTraditional()
+        : method.name == "TraditionalToSimplified" ? &textconv::ChineseVariantMap::traditionalToSimplified()
+                                                   : nullptr;
+    if (map && !map->loaded())
+        throw UsageError("cannot load OpenCC's dictionaries for " + std::string(method.name));
 }
 
 void printTable(int out) {
@@ -152,35 +183,44 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
     if (!method) throw UsageError("unknown operation: " + printable(*operation));
     if (argument && !takesArgument(method->pointer))
         throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
+    refuseMapWithoutDictionaries(*method);
 
     // Opened first, so that nothing is printed when it cannot be written.
     std::optional<OutputFile> file;
     if (argumentOutFile) file.emplace(*argumentOutFile);
-    CommandOperands operands(in, argument);
+    CommandOperands operands(*method, in, argument);
     const textconv::TextConverter& converter = *core::programValues().converter;
-    if (method->pieces == textconv::Pieces::Whole) {
-        writeResult(out, textconv::callMethod(converter, *method, operands));
-    } else {
-        // Piece by piece, the memory of one piece's result is used again for
-        // the next, where a whole result would be fresh memory the system
-        // clears first. Eight KiB give at most 72 KiB of percent escapes:
-        // below the size from which the allocator maps a block of its own
-        // and hands it back when it is freed.
-        constexpr std::size_t kPiece = std::size_t{8} << 10;
-        std::string_view rest = operands.text().view();
-        do {
-            const std::size_t length = textconv::firstPieceLength(method->pieces, rest, kPiece);
-            PieceOperands piece(rest.substr(0, length));
-            writeResult(out, textconv::callMethod(converter, *method, piece));
-            rest.remove_prefix(length);
-        } while (!rest.empty());
+    bool readerGone = false;
+    try {
+        if (method->pieces == textconv::Pieces::Whole) {
+            writeResult(out, textconv::callMethod(converter, *method, operands));
+        } else {
+            // Piece by piece, the memory of one piece's result is used again
+            // for the next, where a whole result would be fresh memory the
+            // system clears first. Eight KiB give at most 72 KiB of percent
+            // escapes: below the size from which the allocator maps a block
+            // of its own and hands it back when it is freed.
+            constexpr std::size_t kPiece = std::size_t{8} << 10;
+            std::string_view rest = operands.text().view();
+            do {
+                const std::size_t length = textconv::firstPieceLength(method->pieces, rest, kPiece);
+                PieceOperands piece(rest.substr(0, length));
+                writeResult(out, textconv::callMethod(converter, *method, piece));
+                rest.remove_prefix(length);
+            } while (!rest.empty());
+        }
+    } catch (const OutputClosed&) {
+        // The operand is whole by now (only operations that leave it as it
+        // was are cut into pieces): the file is still written in full.
+        readerGone = true;
     }
-    if (argumentOutFile) {
+    operands.checkUnchanged();
+    if (file) {
         // Operations that only read their operand leave it as it was read;
         // an integer operand is not written.
-        file->write(operands.operandView());
-        file->close();
+        file->replace(operands.operandView());
     }
+    if (readerGone) throw OutputClosed{};
     return 0;
 }
 

@@ -5,12 +5,15 @@
 // implements it with mmap(2), read(2) and fstat(2). A regular file is mapped
 // rather than copied, and a mapped file that shrinks while it is read (a log
 // rotated under the program) ends the program with one error line and exit
-// status 2 instead of a bus error.
+// status 2 instead of a bus error. A file whose size says nothing of what it
+// holds (those of /proc and /sys say 0), and one that cannot be mapped, is
+// read to its end instead.
 #pragma once
 
 #include "textconv/byte_storage.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +23,20 @@ namespace cli {
 // Sets up what reading a mapped file relies on; called once, at start.
 void prepareInput();
 
+// The operand of conv, and how to tell afterwards that it is still the input.
+struct Operand {
+    textconv::ByteStorage bytes;
+    // A UsageError when the file the bytes are mapped from changed since
+    // they were read: a file cut short inside its last page reads as zero
+    // bytes there, with no fault to catch. Nothing to check for bytes that
+    // were read into memory of the program's own.
+    std::function<void()> checkUnchanged = [] {};
+};
+
 // The operand of conv: everything left on descriptor `fd`, with `spare`
 // bytes of writable room after it for an operation that grows its operand in
 // place. Input over `limit` bytes is a UsageError, read no further.
-textconv::ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit);
+Operand readOperand(int fd, std::size_t spare, std::size_t limit);
 
 // The whole of a small file, such as a hover text. A file over `limit` bytes
 // is a UsageError, read no further, as is a file that cannot be read.

@@ -4,6 +4,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/input_reading.h"
+#include "cli/output_sink.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <utility>
@@ -40,15 +42,23 @@ struct GuardedRange {
 };
 
 GuardedRange guardedRanges[4];
-bool standardErrorIsTerminal = false;
+bool progressLineShown = false; // where the message must first clear it
 
 void onBusError(int, siginfo_t* info, void*) {
+    // Only a fault the kernel raised (a positive code) has an address; a
+    // SIGBUS sent with kill(2) or raise(3) ends the program as it would
+    // have without this handler.
+    if (info->si_code <= 0) {
+        signal(SIGBUS, SIG_DFL);
+        raise(SIGBUS); // delivered once the handler returns
+        return;
+    }
     const auto* at = static_cast<const char*>(info->si_addr);
     for (const GuardedRange& r : guardedRanges) {
         const char* begin = r.begin.load();
         if (begin != nullptr && at >= begin && at < begin + r.length.load()) {
             // A progress line may stand on the terminal: the message takes its place.
-            if (standardErrorIsTerminal) (void)!write(STDERR_FILENO, "\r\033[K", 4);
+            if (progressLineShown) (void)!write(STDERR_FILENO, "\r\033[K", 4);
             (void)!write(STDERR_FILENO, r.message, r.messageLength.load());
             _exit(kUsageExit);
         }
@@ -142,49 +152,30 @@ std::optional<std::size_t> regularFileRest(int fd, off_t* at) {
     return static_cast<std::size_t>(st.st_size - *at);
 }
 
-// ---- held inputs ----
-
-class MappedInput : public HeldInput {
+// What a file looked like when it was read. Its size and its status change
+// time cannot both be set back, so a file equal in both to what was read
+// holds what was read.
+class FileWatch {
 public:
-    MappedInput(int fd, bool ownsFd, std::string shown) : fd_(fd), ownsFd_(ownsFd), shown_(std::move(shown)) {
-        if (fstat(fd_, &opened_) != 0) throw UsageError("cannot read " + shown_);
+    FileWatch(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {
+        if (fstat(fd_, &read_) != 0) throw UsageError("cannot read " + shown_);
     }
-    ~MappedInput() override {
-        if (ownsFd_) close(fd_);
-    }
-
-    bool readMore() override {
-        if (done_) return false;
-        done_ = true;
-        off_t at;
-        const std::optional<std::size_t> size = regularFileRest(fd_, &at);
-        if (!size) throw UsageError("cannot read " + shown_);
-        if (*size == 0) return true;
-        const char* bytes = nullptr;
-        // Pages are read as the check reaches them: a bad line early in a
-        // large file stops the batch before the rest is read.
-        mapping_ = mapFile(fd_, at, *size, 0, false, shown_, &bytes);
-        if (!mapping_) throw UsageError("cannot read " + shown_);
-        data_ = std::string_view(bytes, *size);
-        return true;
-    }
-    std::string_view data() const override { return data_; }
-    void checkUnchanged() const override {
+    void checkUnchanged() const {
         struct stat now;
-        if (fstat(fd_, &now) != 0 || now.st_size != opened_.st_size ||
-            now.st_mtim.tv_sec != opened_.st_mtim.tv_sec || now.st_mtim.tv_nsec != opened_.st_mtim.tv_nsec)
+        if (fstat(fd_, &now) != 0 || now.st_size != read_.st_size || !sameTime(now.st_mtim, read_.st_mtim) ||
+            !sameTime(now.st_ctim, read_.st_ctim))
             throw UsageError(shown_ + " changed while it was read");
     }
 
 private:
+    static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
     int fd_;
-    bool ownsFd_;
     std::string shown_;
-    struct stat opened_;
-    bool done_ = false;
-    std::shared_ptr<Mapping> mapping_;
-    std::string_view data_;
+    struct stat read_;
 };
+
+// ---- held inputs ----
 
 // Memory that grows without copying what it holds: mremap moves the pages,
 // so holding n bytes never needs 2n.
@@ -225,6 +216,52 @@ private:
     bool ended_ = false;
 };
 
+// A regular file, mapped. One that cannot be mapped, or whose size says 0
+// (a file of /proc or /sys, which holds what it is asked for), is read to
+// its end like a pipe; running out of memory for that is then said as such.
+class MappedInput : public HeldInput {
+public:
+    MappedInput(int fd, bool ownsFd, std::string shown)
+        : fd_(fd), ownsFd_(ownsFd), shown_(std::move(shown)), watch_(fd_, shown_) {}
+    ~MappedInput() override {
+        if (ownsFd_) close(fd_);
+    }
+
+    bool readMore() override {
+        if (read_) return read_->readMore();
+        if (done_) return false;
+        done_ = true;
+        off_t at;
+        const std::optional<std::size_t> size = regularFileRest(fd_, &at);
+        if (!size) throw UsageError("cannot read " + shown_);
+        const char* bytes = nullptr;
+        // Pages are read as the check reaches them: a bad line early in a
+        // large file stops the batch before the rest is read.
+        if (*size > 0) mapping_ = mapFile(fd_, at, *size, 0, false, shown_, &bytes);
+        if (!mapping_) {
+            read_ = std::make_unique<ReadInput>(fd_, shown_);
+            return read_->readMore();
+        }
+        data_ = std::string_view(bytes, *size);
+        return true;
+    }
+    std::string_view data() const override { return read_ ? read_->data() : data_; }
+    void checkUnchanged() const override {
+        // Bytes read into memory of the program's own stay what was read.
+        if (mapping_) watch_.checkUnchanged();
+    }
+
+private:
+    int fd_;
+    bool ownsFd_;
+    std::string shown_;
+    FileWatch watch_;
+    bool done_ = false;
+    std::shared_ptr<Mapping> mapping_;
+    std::string_view data_;
+    std::unique_ptr<ReadInput> read_;
+};
+
 } // namespace
 
 // read(2), again where a signal cut it short.
@@ -241,7 +278,7 @@ std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source
 }
 
 void prepareInput() {
-    standardErrorIsTerminal = isatty(STDERR_FILENO) == 1;
+    progressLineShown = progressLineWanted();
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO;
@@ -249,24 +286,22 @@ void prepareInput() {
     sigaction(SIGBUS, &action, nullptr);
 }
 
-ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
+Operand readOperand(int fd, std::size_t spare, std::size_t limit) {
     const std::string source = "standard input";
     off_t at;
     const std::optional<std::size_t> rest = regularFileRest(fd, &at);
-    if (const std::optional<std::size_t> size = rest) {
-        if (*size > limit) tooLarge(source, limit);
-        if (*size == 0 && spare == 0) return ByteStorage();
-        // Every operation reads its whole operand (a text is searched for a
-        // zero byte first): the pages are mapped in one call rather than
-        // fault by fault.
-        const char* bytes = nullptr;
-        if (std::shared_ptr<Mapping> mapping = mapFile(fd, at, *size, spare, true, source, &bytes)) {
-            char* writable = const_cast<char*>(bytes);
-            if (spare > 0) return ByteStorage(std::move(mapping), writable, *size, *size + spare);
-            return ByteStorage(std::move(mapping), std::string_view(bytes, *size));
-        }
-    }
-    return readAll(fd, rest, spare, limit, source);
+    // A size of 0 may say nothing (/proc, /sys): such a file is read to its end.
+    if (!rest || *rest == 0) return {readAll(fd, std::nullopt, spare, limit, source)};
+    if (*rest > limit) tooLarge(source, limit);
+    // Every operation reads its whole operand (a text is searched for a zero
+    // byte first): the pages are mapped in one call rather than fault by fault.
+    auto watch = std::make_shared<FileWatch>(fd, source);
+    const char* bytes = nullptr;
+    std::shared_ptr<Mapping> mapping = mapFile(fd, at, *rest, spare, true, source, &bytes);
+    if (!mapping) return {readAll(fd, rest, spare, limit, source)};
+    const std::function<void()> check = [watch] { watch->checkUnchanged(); };
+    if (spare > 0) return {ByteStorage(std::move(mapping), const_cast<char*>(bytes), *rest, *rest + spare), check};
+    return {ByteStorage(std::move(mapping), std::string_view(bytes, *rest)), check};
 }
 
 std::string readSmallFile(const std::string& path, std::size_t limit) {

@@ -148,8 +148,11 @@ std::size_t readUpTo(int fd, char* out, std::size_t n, const std::string& source
 
 void prepareInput() {}
 
-ByteStorage readOperand(int fd, std::size_t spare, std::size_t limit) {
-    return readAll(fd, regularFileRest(fd), spare, limit, "standard input");
+// Read into memory of the program's own, the operand cannot change under it.
+Operand readOperand(int fd, std::size_t spare, std::size_t limit) {
+    const std::optional<std::size_t> rest = regularFileRest(fd);
+    // A size of 0 may say nothing: such a file is read to its end.
+    return {readAll(fd, rest && *rest > 0 ? rest : std::nullopt, spare, limit, "standard input")};
 }
 
 std::string readSmallFile(const std::string& path, std::size_t limit) {

@@ -216,6 +216,7 @@ constexpr const char* kOutOfMemory = "out of memory";
 
 int main(int argc, char** argv) {
     std::set_terminate(onTerminate);
+    cli::holdStandardStreams();
     cli::prepareInput();
     cli::prepareOutput();
     try {

@@ -29,26 +29,40 @@ void prepareOutput();
 // when that fails, OutputClosed when the reader of a pipe has gone.
 void writeAll(int fd, std::string_view bytes, const std::string& what);
 
-// A file the program writes, created or emptied when it is made, so that a
-// file that cannot be written stops a command before it prints anything.
+// A file the program replaces once its command has succeeded: until then
+// the file stays exactly as it was, so a command that fails, or that reads
+// the same file as its input, loses nothing. Made when the command starts,
+// so that a file that cannot be written stops it before it prints anything.
 // Errors are UsageErrors naming it.
+//
+// A regular file is replaced through a new file beside it, renamed over it
+// (its permissions kept); where its folder takes no new file, it is
+// rewritten in place. A device or a pipe is written as it stands.
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path);
+    // Without replace(), the file stays as it was, and nothing made for it stays.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    void write(std::string_view bytes);
-    // Closes the file; a failure to is a failure to write it.
-    void close();
+    // Puts `bytes` in place as the file's whole content; `bytes` may be
+    // mapped from the very file being replaced.
+    void replace(std::string_view bytes);
 
 private:
-    int fd_;
-    std::string shown_;
+    std::string path_;     // the file to replace, links followed
+    std::string shown_;    // how messages name it
+    int fd_ = -1;          // the file itself, where it is written as it stands or in place
+    int newFd_ = -1;       // the new file beside it
+    std::string newPath_;  // its path; empty once renamed or removed
+    bool inPlace_ = false; // rewritten in place at the end
+    bool created_ = false; // made empty for the command; removed if it fails
 };
 
-// Whether standard error is a terminal, where a progress line may stand.
-bool standardErrorIsTerminal();
+// Whether a progress line may stand on standard error: it is a terminal,
+// and not the one standard output writes to, where the line would cut into
+// what is printed.
+bool progressLineWanted();
 // Writes to standard error as it is; a failure is ignored.
 void writeStandardError(std::string_view bytes);
 

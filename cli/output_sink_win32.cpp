@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace cli {
@@ -69,18 +70,27 @@ private:
 
 ConsoleText consoleText[3];
 
-// The reader of a pipe went away.
-bool readerGone() {
-    const unsigned long error = _doserrno;
-    return errno == EPIPE || error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+// The reader of a pipe went away: "being closed" or "broken" on Windows,
+// "not connected" under wine.
+bool readerGone(DWORD error) {
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
+// WriteFile on the descriptor's handle, rather than _write: the C runtime
+// takes a write that was cut short for a failure and reports it under an
+// error number of its own, where the system's tells a reader that left.
 void writeBytes(int fd, std::string_view bytes, const std::string& what) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) throw UsageError("cannot write " + what);
     while (!bytes.empty()) {
-        const int n = _write(fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
-        if (n < 0 && readerGone()) throw OutputClosed{};
-        if (n <= 0) throw UsageError("cannot write " + what);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
+            if (readerGone(GetLastError())) throw OutputClosed{};
+            throw UsageError("cannot write " + what);
+        }
+        if (written == 0) throw UsageError("cannot write " + what);
+        bytes.remove_prefix(written);
     }
 }
 
@@ -108,29 +118,99 @@ void writeAll(int fd, std::string_view bytes, const std::string& what) {
     writeBytes(fd, bytes, what);
 }
 
-OutputFile::OutputFile(const std::string& path) : fd_(-1), shown_(printable(path)) {
-    // By the path's wide form, so a Chinese file name is the file the user named.
-    const int size = static_cast<int>(path.size());
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-    if (n > 0) {
-        std::wstring wide(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), n);
-        fd_ = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    }
+namespace {
+
+std::wstring wideFromUtf8(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n);
+    return wide;
+}
+
+std::string utf8FromWide(const std::wstring& wide) {
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+// The folder part of a wide path, for a file made beside it.
+std::wstring folderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+// Paths by their wide form, so a Chinese file name is the file the user
+// named. Windows reads the input into memory, never maps it, so rewriting the
+// file in place is safe even when it is the input.
+OutputFile::OutputFile(const std::string& path) : path_(path), shown_(printable(path)) {
+    const std::wstring wide = wideFromUtf8(path);
+    if (wide.empty()) throw UsageError("cannot write " + shown_);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) throw UsageError("cannot write " + shown_);
+    // The file itself, opened without emptying it: whether it may be written,
+    // and what is rewritten in place should the new file not go in its stead.
+    fd_ = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd_ < 0) throw UsageError("cannot write " + shown_);
+    created_ = !exists;
+    // A device (NUL, CON) holds nothing to keep.
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd_))) != FILE_TYPE_DISK) {
+        created_ = false;
+        return;
+    }
+    inPlace_ = true;
+    wchar_t name[MAX_PATH];
+    if (GetTempFileNameW(folderOf(wide).c_str(), L"zem", 0, name) == 0) return;
+    newFd_ = _wopen(name, _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
+    if (newFd_ < 0) {
+        DeleteFileW(name);
+        return;
+    }
+    newPath_ = utf8FromWide(name);
 }
 
 OutputFile::~OutputFile() {
+    if (newFd_ >= 0) _close(newFd_);
+    if (!newPath_.empty()) DeleteFileW(wideFromUtf8(newPath_).c_str());
     if (fd_ >= 0) _close(fd_);
+    if (created_) DeleteFileW(wideFromUtf8(path_).c_str());
 }
 
-void OutputFile::write(std::string_view bytes) { writeBytes(fd_, bytes, shown_); }
-
-void OutputFile::close() {
-    if (_close(std::exchange(fd_, -1)) != 0) throw UsageError("cannot write " + shown_);
+void OutputFile::replace(std::string_view bytes) {
+    const std::string cannot = "cannot write " + shown_;
+    if (newFd_ >= 0) {
+        writeBytes(newFd_, bytes, shown_);
+        if (_close(std::exchange(newFd_, -1)) != 0) throw UsageError(cannot);
+        // The file stays open here until it is replaced: closed first, so
+        // that nothing of this program's holds it.
+        _close(std::exchange(fd_, -1));
+        const std::wstring target = wideFromUtf8(path_);
+        if (MoveFileExW(wideFromUtf8(newPath_).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            newPath_.clear();
+            created_ = false;
+            return;
+        }
+        // Another program may hold the file open without letting it be
+        // replaced, as a command prompt does its redirected input: the file
+        // is rewritten in place instead.
+        fd_ = _wopen(target.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+        if (fd_ < 0) throw UsageError(cannot);
+    }
+    if (inPlace_ && _chsize_s(fd_, 0) != 0) throw UsageError(cannot);
+    writeBytes(fd_, bytes, shown_);
+    created_ = false;
+    if (_close(std::exchange(fd_, -1)) != 0) throw UsageError(cannot);
 }
 
-bool standardErrorIsTerminal() { return terminalOnStandardError; }
+// A console is one screen for both streams: a progress line there would cut
+// into what standard output prints.
+bool progressLineWanted() { return terminalOnStandardError && !isConsole(handleOf(kStandardOutput)); }
 
 void writeStandardError(std::string_view bytes) {
     if (HANDLE h = handleOf(2); isConsole(h)) {

@@ -12,4 +12,9 @@ namespace cli {
 // The arguments after the program's name, in UTF-8.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+// Gives a standard stream the program was started without a stand-in that
+// fails every use, before any file is opened: a file opened later would
+// otherwise take its number and be read or written as that stream.
+void holdStandardStreams();
+
 } // namespace cli

@@ -50,4 +50,8 @@ std::vector<std::string> commandLineArguments(int, char**) {
     return args;
 }
 
+// The C runtime keeps descriptors 0 to 2 for the standard streams whatever
+// handles the program was given, so a file opened later never takes one.
+void holdStandardStreams() {}
+
 } // namespace cli

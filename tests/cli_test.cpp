@@ -147,7 +147,9 @@ TEST(CliConv, DispatchesByNameOnRawBytes) {
     EXPECT_EQ(r.out, "%E4%B8%AD%20a");
     r = cli({"conv", "TextToUtf8"}, fromHex("D6 D0"));
     EXPECT_EQ(r.out, fromHex("E4 B8 AD 00"));
-    r = cli({"conv", "Utf16ToUtf8"}, fromHex("41 00 00 00 42 00"));
+    // The result's size counts the units after the first zero unit, which
+    // are not converted; zeros after it are no content of their own.
+    r = cli({"conv", "Utf16ToUtf8"}, fromHex("41 00 00 00 00 00"));
     EXPECT_EQ(r.out, fromHex("41 00 00"));
 }
 
@@ -230,7 +232,11 @@ TEST_P(CliConvOperations, ReachableByNameWithRawBytesInAndOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, CliConvOperations,
-    testing::Values(ConvCase{"utf8_to_gbk", {"Utf8ToGbk"}, fromHex("E4 B8 AD 00 61"), fromHex("D6 D0")},
+    testing::Values(// The zero byte TextToUtf8 ends its result with ends the operand, as
+                    // zeros at the end of any operand do.
+                    ConvCase{"utf8_to_gbk", {"Utf8ToGbk"}, fromHex("E4 B8 AD 00"), fromHex("D6 D0")},
+                    ConvCase{"text_ending_in_zeros", {"UrlEncodeUtf8"}, fromHex("61 20 00 00"), "a%20"},
+                    ConvCase{"utf16_ending_in_a_zero_unit", {"Utf16ToUtf8"}, fromHex("41 00 00 00"), fromHex("41 00")},
                     ConvCase{"gbk_to_unicode", {"GbkToUnicode"}, fromHex("D6 D0"), fromHex("2D 4E 00 00")},
                     ConvCase{"text_to_utf16_empty", {"TextToUtf16"}, "", fromHex("00 00")},
                     ConvCase{"utf16_to_gbk_composes", {"Utf16ToGbk"}, fromHex("61 00 04 03"), fromHex("A8 A1")},
@@ -314,6 +320,50 @@ INSTANTIATE_TEST_SUITE_P(
                                     "TWFu"},
                     ArgumentOutCase{"decode_keeps_lone_lf", "Base64Decode", "TWFu\n", "Ma", "TWFu\n"}),
     testsupport::caseName);
+
+// A run that fails leaves the argument file as it was: an existing file
+// keeps its bytes, and a file that was not there is not left behind.
+TEST(CliConv, AFailedRunLeavesTheArgumentFileAsItWas) {
+    // Larger than any operand may be, yet taking no room on the disk.
+    const TempFile huge("");
+    ASSERT_EQ(truncate(huge.path.c_str(), (std::int64_t{512} << 20) + 1), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        const std::string* inputFile;
+    } cases[] = {
+        {"zero_byte_in_a_text", {"conv", "UrlEncodeUtf8"}, std::string("a\0b", 3), nullptr},
+        {"not_a_number", {"conv", "CodeToChar", "notanumber"}, "", nullptr},
+        {"input_over_the_bound", {"conv", "UrlEncode"}, "", &huge.path},
+    };
+    for (const auto& c : cases) {
+        const TempFile existing("keep me");
+        const std::string absent = existing.path + "-absent";
+        for (const std::string& target : {existing.path, absent}) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--argument-out", target});
+            args.insert(args.begin(), program());
+            if (runner()) args.insert(args.begin(), runner());
+            const auto r = c.inputFile ? testsupport::runProcessOn(args, *c.inputFile) : runProcess(args, c.input);
+            EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        }
+        EXPECT_EQ(testsupport::slurp(existing.path), "keep me") << c.name;
+        EXPECT_NE(access(absent.c_str(), F_OK), 0) << c.name << " left " << absent;
+    }
+}
+
+// The argument file may be the input itself: it is read whole before it is
+// replaced, so the run gives what it gives with any other file.
+TEST(CliConv, TheArgumentFileMayBeTheInput) {
+    const TempFile same("hello world");
+    std::vector<std::string> args = {program(), "conv", "UrlEncode", "--argument-out", same.path};
+    if (runner()) args.insert(args.begin(), runner());
+    const auto r = testsupport::runProcessOn(args, same.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hello%20world");
+    EXPECT_EQ(testsupport::slurp(same.path), "hello world");
+}
 
 // The percent encoders convert a large input a piece at a time; the output is
 // the whole input's, wherever the pieces were cut, and also where a long
@@ -414,7 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"argument_out_unwritable", {"conv", "UrlEncode", "--argument-out", "/nonexistent/f"}, "ab",
                               "cannot write /nonexistent/f"},
                     ErrorCase{"charset_name_missing", {"conv", "DecodeWithCharset"}, "41", "charset name"},
-                    ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4), "offset 2"},
+                    // Every operation that stops at a zero byte or unit refuses
+                    // one with more after it, which it would drop unread.
+                    ErrorCase{"zero_in_text", {"conv", "UrlEncodeUtf8"}, std::string("ab\0c", 4),
+                              "zero byte at offset 2, where UrlEncodeUtf8 stops reading"},
+                    ErrorCase{"zero_in_utf8", {"conv", "Utf8ToGbk"}, std::string("ab\0\0c", 5),
+                              "zero byte at offset 2, where Utf8ToGbk stops reading"},
+                    ErrorCase{"zero_unit_in_utf16", {"conv", "Utf16ToUtf8"}, fromHex("41 00 00 00 42 00"),
+                              "zero unit at offset 2, where Utf16ToUtf8 stops reading"},
                     ErrorCase{"code_not_a_number", {"conv", "CodeToChar", "6x"}, "", "not a 32-bit decimal"},
                     ErrorCase{"code_missing", {"conv", "KeyCodeToName"}, "", "needs an integer"},
                     ErrorCase{"zero_in_base64_text", {"conv", "Base64Decode"}, std::string("TW\0Fu", 5),
@@ -527,6 +584,18 @@ TEST(CliOutput, AResultThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(r.status, 2) << command;
         EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
     }
+}
+
+// A reader that leaves early (head) ends the run quietly with status 0, on
+// every system: wine says so with an error of its own.
+TEST(CliOutput, AReaderThatLeavesEarlyEndsTheRunQuietly) {
+    const TempFile accounts(repeated("seller_01\n", 200'000));
+    const auto r = runProcess({"/bin/bash", "-c",
+                               programCommand() + " chat --accounts-file \"$0\" | head -c 10 > /dev/null; "
+                                                  "exit ${PIPESTATUS[0]}",
+                               accounts.path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CliInfo, HelpAndVersion) {

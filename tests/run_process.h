@@ -28,15 +28,15 @@ inline std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
+// Runs `argv` with standard input read from the file at `inputPath`.
+inline ProcessResult runProcessOn(const std::vector<std::string>& argv, const std::string& inputPath) {
     char dirTemplate[] = "/tmp/zembrolt-run-XXXXXX";
     const std::string dir = mkdtemp(dirTemplate);
-    const std::string in = dir + "/in", out = dir + "/out", err = dir + "/err";
-    std::ofstream(in, std::ios::binary) << input;
+    const std::string out = dir + "/out", err = dir + "/err";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args;
@@ -53,10 +53,18 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
     posix_spawn_file_actions_destroy(&actions);
     result.out = slurp(out);
     result.err = slurp(err);
-    std::remove(in.c_str());
     std::remove(out.c_str());
     std::remove(err.c_str());
     rmdir(dir.c_str());
+    return result;
+}
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
+    char name[] = "/tmp/zembrolt-in-XXXXXX";
+    close(mkstemp(name));
+    std::ofstream(name, std::ios::binary) << input;
+    ProcessResult result = runProcessOn(argv, name);
+    std::remove(name);
     return result;
 }
 

@@ -1,5 +1,9 @@
 #include "textconv/method_table.h"
 
+#include "textconv/utf_bytes.h"
+
+#include <cstring>
+
 namespace textconv {
 
 std::span<const Method> methodTable() { return kMethodTable; }
@@ -26,6 +30,21 @@ std::size_t firstPieceLength(Pieces pieces, std::string_view text, std::size_t w
     for (std::size_t i = wanted; i < text.size(); ++i)
         if (endsCharacter(i)) return i + 1;
     return text.size();
+}
+
+std::optional<std::size_t> zeroCuttingOff(Ends ends, std::string_view operand) {
+    std::size_t zero = operand.size();
+    if (ends == Ends::AtZeroByte) {
+        if (const void* p = std::memchr(operand.data(), 0, operand.size()))
+            zero = static_cast<std::size_t>(static_cast<const char*>(p) - operand.data());
+    } else if (ends == Ends::AtZeroUnit) {
+        // An odd last byte is no unit.
+        const std::size_t before = utf::beforeFirstZeroUnit(operand).size();
+        if (before + 2 <= operand.size()) zero = before;
+    }
+    if (zero >= operand.size()) return std::nullopt;
+    const bool onlyZerosAfter = operand.find_first_not_of('\0', zero) == std::string_view::npos;
+    return onlyZerosAfter ? std::nullopt : std::optional(zero);
 }
 
 namespace {

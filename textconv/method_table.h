@@ -49,11 +49,21 @@ enum class Pieces {
     Cp936Characters, // between two characters of code page 936
 };
 
+// Where an operation takes its byte operand to end. A text operand always
+// ends at its first zero byte; some operations read bytes only as far as
+// that too, or as far as the first zero unit of UTF-16LE.
+enum class Ends {
+    AtLength,   // every byte counts
+    AtZeroByte, // the first zero byte ends it
+    AtZeroUnit, // the first zero unit ends it
+};
+
 struct Method {
     int slot;
     std::string_view name;
     MethodPointer pointer;
     Pieces pieces = Pieces::Whole;
+    Ends ends = Ends::AtLength;
 };
 
 // Slot order: the order TextConverter declares its virtual operations in.
@@ -62,19 +72,19 @@ inline const std::array kMethodTable{
     Method{1, "Copy", &TextConverter::Copy},
     Method{2, "UrlEncodeUtf8", &TextConverter::UrlEncodeUtf8, Pieces::Cp936Characters},
     Method{3, "UrlDecodeUtf8", &TextConverter::UrlDecodeUtf8},
-    Method{4, "Utf8ToGbk", &TextConverter::Utf8ToGbk},
+    Method{4, "Utf8ToGbk", &TextConverter::Utf8ToGbk, Pieces::Whole, Ends::AtZeroByte},
     Method{5, "AnsiToUtf8", &TextConverter::AnsiToUtf8},
     Method{6, "DecodeWithCharset", &TextConverter::DecodeWithCharset},
     Method{7, "UrlEncode", &TextConverter::UrlEncode, Pieces::AnyByte},
     Method{8, "UrlDecode", &TextConverter::UrlDecode},
     Method{9, "GbkToUtf16", &TextConverter::GbkToUtf16},
-    Method{10, "Utf16ToGbk", &TextConverter::Utf16ToGbk},
+    Method{10, "Utf16ToGbk", &TextConverter::Utf16ToGbk, Pieces::Whole, Ends::AtZeroUnit},
     Method{11, "TextToUtf16", &TextConverter::TextToUtf16},
     Method{12, "AnsiToUtf16", &TextConverter::AnsiToUtf16},
     Method{13, "GbkToUnicode", &TextConverter::GbkToUnicode},
     Method{14, "TextToUtf8", &TextConverter::TextToUtf8},
-    Method{15, "Utf8ToText", &TextConverter::Utf8ToText},
-    Method{16, "Utf16ToUtf8", &TextConverter::Utf16ToUtf8},
+    Method{15, "Utf8ToText", &TextConverter::Utf8ToText, Pieces::Whole, Ends::AtZeroByte},
+    Method{16, "Utf16ToUtf8", &TextConverter::Utf16ToUtf8, Pieces::Whole, Ends::AtZeroUnit},
     Method{17, "Utf8ToUtf16", &TextConverter::Utf8ToUtf16},
     Method{18, "SimplifiedToTraditional", &TextConverter::SimplifiedToTraditional},
     Method{19, "TraditionalToSimplified", &TextConverter::TraditionalToSimplified},
@@ -96,6 +106,12 @@ const Method* findMethod(std::string_view name);
 // The length of the first piece `pieces` lets `text` be cut into, as near
 // `wanted` bytes as it allows; all of `text` when it allows no cut.
 std::size_t firstPieceLength(Pieces pieces, std::string_view text, std::size_t wanted);
+
+// Where `operand` holds a zero byte (`ends` AtZeroByte) or zero unit
+// (AtZeroUnit) that ends it with more than zeros after it: what follows is
+// never read. nullopt when nothing is cut off; zeros at the end only end
+// the operand where its content ends.
+std::optional<std::size_t> zeroCuttingOff(Ends ends, std::string_view operand);
 
 // The operands of one call, handed over when the operation asks for them and
 // in the order it takes them: a caller reads or makes only what is taken.

@@ -64,24 +64,6 @@ constexpr KeptBytes kUrlKept = keptBytes([](unsigned char c) {
 
 const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
 
-// The bytes of UTF-16LE data before its first zero unit.
-std::string_view beforeFirstZeroUnit(std::string_view data) {
-    const Byte* p = bytesOf(data);
-    const std::size_t units = data.size() / 2;
-    std::size_t i = 0;
-    // Eight units at a time while none of them is zero, where the processor can.
-    simd::skipNonZeroUnitBlocks(p, units, i);
-    // Four units at a time while none of them is zero.
-    constexpr std::uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
-    while (units - i >= 4) {
-        const std::uint64_t w = utf::load8(p + 2 * i);
-        if (((w - kLow) & ~w & kHigh) != 0) break;
-        i += 4;
-    }
-    while (i < units && utf::utf16leAt(p + 2 * i) != 0) ++i;
-    return data.substr(0, 2 * i);
-}
-
 // A text made by `write(char* out)`, which writes at most `upperBound` bytes.
 template <class Write>
 Text writtenText(std::size_t upperBound, Write write) {
@@ -206,7 +188,7 @@ Bytes TextConverter::GbkToUtf16(const Text& text) const { return gbkToUtf16(text
 Text TextConverter::Utf16ToGbk(const Bytes& utf16) const {
     // Only the units before the first zero unit reach the text: the zero
     // unit becomes the zero byte that ends it.
-    const std::string_view units = beforeFirstZeroUnit(utf16.view());
+    const std::string_view units = utf::beforeFirstZeroUnit(utf16.view());
     return writtenText(units.size() + utf::kSlack,
                        [&](char* out) { return codepage::utf16leToCp936(units, out, Marks::Compose); });
 }
@@ -230,7 +212,7 @@ Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
     // The size counts every unit, but only the units up to and including the
     // first zero unit are converted; the rest of the result stays zero.
     const std::string_view data = utf16.view().substr(0, utf16.size() / 2 * 2);
-    const std::string_view converted = data.substr(0, std::min(data.size(), beforeFirstZeroUnit(data).size() + 2));
+    const std::string_view converted = data.substr(0, std::min(data.size(), utf::beforeFirstZeroUnit(data).size() + 2));
     const std::string_view rest = data.substr(converted.size());
     return writtenBytes(data.size() / 2 * 3 + utf::kSlack, [&](char* out) {
         const std::size_t written = codepage::utf16leToUtf8(converted, out);

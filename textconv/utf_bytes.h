@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "textconv/simd/sse2_steps.h"
 
@@ -120,6 +121,24 @@ inline void narrowAscii(const Byte*& p, const Byte* end, Byte*& o) {
         *o++ = *p;
         p += 2;
     }
+}
+
+// The bytes of UTF-16LE data before its first zero unit.
+inline std::string_view beforeFirstZeroUnit(std::string_view data) {
+    const auto* p = reinterpret_cast<const Byte*>(data.data());
+    const std::size_t units = data.size() / 2;
+    std::size_t i = 0;
+    // Eight units at a time while none of them is zero, where the processor can.
+    simd::skipNonZeroUnitBlocks(p, units, i);
+    // Four units at a time while none of them is zero.
+    constexpr std::uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
+    while (units - i >= 4) {
+        const std::uint64_t w = load8(p + 2 * i);
+        if (((w - kLow) & ~w & kHigh) != 0) break;
+        i += 4;
+    }
+    while (i < units && utf16leAt(p + 2 * i) != 0) ++i;
+    return data.substr(0, 2 * i);
 }
 
 } // namespace textconv::utf
