@@ -20,10 +20,12 @@ namespace app {
 // else ~/.config), as QSettings places it.
 QString userSettingsPath();
 
-// The profile the settings file at `path` picks. A missing file or a missing
-// key leaves that part of `defaults`. A file that cannot be read, or a value
-// that names nothing, gives all of `defaults` and one line on `warnings`:
-// half of a choice could name the right service for the wrong site.
+// The profile the settings file at `path` picks (core/service_settings.h
+// reads it). A missing file or a missing key leaves that part of `defaults`.
+// A file that cannot be read (a folder, a named pipe), a line that is no
+// setting, or a value that names nothing, gives all of `defaults` and one
+// line on `warnings`: half of a choice could name the right service for the
+// wrong site.
 snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults,
                                              std::ostream& warnings);
 

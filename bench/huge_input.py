@@ -1,5 +1,6 @@
 """Huge input in the real window, timed: run by bench/huge-input inside its X
 session. Each case pastes a long Chinese account (or hover text) into its box,
+measures what the window uses while the text sits there in the focused box,
 makes web and forum code, copies each, and prints how long the window took
 and whether the copy equals zembrolt-cli's snippet for the same input. A step
 ends when the window has done its work and idles again, not when it first
@@ -81,6 +82,17 @@ def paste_into(case, program, box, text, what="paste"):
     case.report(f"{what} {len(data) // 1024} KiB", seconds, "box holds it whole" if whole else "BOX CONTENT DIFFERS")
 
 
+def at_rest(case, program, seconds=10):
+    """The share of a processor the window uses while the pasted text sits in
+    its focused box and nothing happens, over SECONDS."""
+    idle_after(case, program, time.monotonic(), asked=False)
+    before = program.cpu_seconds()
+    time.sleep(seconds)
+    share = (program.cpu_seconds() - before) / seconds
+    print(f"{case.label:<34} {'at rest, focused':<20} {100 * share:7.1f} %  of a processor over {seconds} s",
+          flush=True)
+
+
 def idle_after(case, program, start, watch=None, asked=True):
     """Seconds from START to the end of the window's work: the start of the
     first stretch of QUIET seconds in which its process used less than half
@@ -159,6 +171,7 @@ def run_case(args, work, label, box, text, binary):
         # shows what a paste costs once they are loaded.
         paste_into(case, program, box, text[::-1], "paste")
         paste_into(case, program, box, text, "paste again")
+        at_rest(case, program)
         account = text if box == ACCOUNT else "我们"
         hover = text if box == HOVER else HOVER_HINT
         web = xdrive.cli_snippet(args.cli, "web", work, account, hover, 1)

@@ -1,13 +1,32 @@
 #include "qt/line_box.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace qtui {
 namespace {
 
 // Typing and short pastes, counted exactly.
 constexpr qsizetype kSmallEdit = 1000;
+
+// The caret's flash time is the application's: the focused box sets it, and
+// no other box has the focus meanwhile. The desktop's own value is kept
+// while a steady caret stands in for it.
+int desktopFlashTime = -1;
+
+void setSteadyCaret(bool steady) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady && desktopFlashTime < 0) {
+        desktopFlashTime = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!steady && desktopFlashTime >= 0) {
+        hints->setCursorFlashTime(std::exchange(desktopFlashTime, -1));
+    }
+}
 
 } // namespace
 
@@ -28,6 +47,25 @@ LineBox::LineBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
         }
     });
     connect(this, &QLineEdit::textEdited, this, &LineBox::edited);
+    connect(this, &QLineEdit::textChanged, this, &LineBox::updateBlinking);
+}
+
+void LineBox::focusInEvent(QFocusEvent* event) {
+    updateBlinking();
+    QLineEdit::focusInEvent(event);
+}
+
+void LineBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    setSteadyCaret(false);
+}
+
+LineBox::~LineBox() {
+    if (hasFocus()) setSteadyCaret(false);
+}
+
+void LineBox::updateBlinking() {
+    if (hasFocus()) setSteadyCaret(text().size() > kLongestBlinkingLine);
 }
 
 void LineBox::edited(const QString& text) {

@@ -7,12 +7,16 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 
@@ -26,6 +30,13 @@ constexpr ServiceProfile kClassic{};
 constexpr ServiceProfile kCdnTaobao{StatusService::Alicdn, StatusSite::Taobao};
 constexpr ServiceProfile kCdn1688{StatusService::Alicdn, StatusSite::Alibaba};
 constexpr ServiceProfile kClassic1688{StatusService::Classic, StatusSite::Alibaba};
+
+// ASCII text as Notepad saves it as "Unicode": UTF-16LE after its byte order mark.
+std::string notepadUnicode(std::string_view ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) out += {c, '\0'};
+    return out;
+}
 
 struct SettingsCase {
     const char* name;
@@ -96,12 +107,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "service=x (choose classic or alicdn), site=y (choose cntaobao or cnalichn)"},
         SettingsCase{"list_value", "[snippets]\nservice=alicdn,classic\n", kClassic, kClassic,
                      "service=alicdn,classic"},
-        SettingsCase{"escaped_line_break_stays_on_the_line", "[snippets]\nservice=\"ali\\ncdn\"\n", kClassic,
-                     kClassic, "service=ali\\x0Acdn"},
+        SettingsCase{"quotes_around_a_value", "[snippets]\nservice=\"alicdn\"\n", kClassic, kCdnTaobao, ""},
+        SettingsCase{"a_line_break_in_a_value_stays_on_the_warning_line", "[snippets]\nservice=ali\rcdn\n", kClassic,
+                     kClassic, "service=ali\\x0Dcdn"},
         // Bytes that are not UTF-8 never reach the terminal raw.
         SettingsCase{"invalid_utf8_value", "[snippets]\nsite=cn\xFF\xFE\n", kClassic, kClassic, "site=cn"},
+        // A line that is no setting throws out the whole choice, and says
+        // which line it is.
         SettingsCase{"malformed_section", "[snippets\nservice=alicdn\n", kClassic, kClassic,
-                     "cannot read the settings file"}),
+                     "line 1 is neither a [section] nor a key=value"},
+        SettingsCase{"garbage_between_the_keys", "[snippets]\nservice=alicdn\n[\xFF\xFE\nsite=cnalichn\n", kClassic,
+                     kClassic, "line 3 is neither"},
+        // Names compare as the Windows profile API compares them, on both systems.
+        SettingsCase{"names_in_any_case", "[Snippets]\nService=alicdn\nSITE=cnalichn\n", kClassic, kCdn1688, ""},
+        SettingsCase{"first_value_of_a_key_counts", "[snippets]\nsite=cnalichn\nsite=cntaobao\n", kClassic,
+                     kClassic1688, ""},
+        SettingsCase{"utf8_byte_order_mark", "\xEF\xBB\xBF[snippets]\nservice=alicdn\n", kClassic, kCdnTaobao, ""},
+        SettingsCase{"utf16_as_notepad_saves_it", notepadUnicode("[snippets]\r\nsite=cnalichn\r\n"), kClassic,
+                     kClassic1688, ""}),
     testsupport::caseName);
 
 // Even as root, where permissions do not stop a read, a folder cannot be read
@@ -121,6 +144,21 @@ TEST_F(SnippetSettings, UnreadableFileGivesTheDefaultsAndOneWarning) {
         EXPECT_EQ(warnings.str(), "zembrolt: cannot read the settings file " + path +
                                       "; the snippets name the defaults (service classic, site cnalichn)\n");
     }
+}
+
+// A named pipe in the file's place is refused at once: waiting for a writer
+// would keep the window from ever appearing.
+TEST_F(SnippetSettings, ANamedPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::ostringstream warnings;
+    auto read = std::async(std::launch::async,
+                           [&] { return app::readSnippetSettings(QString::fromStdString(path), kClassic1688, warnings); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the settings waits for a writer";
+        close(open(path.c_str(), O_WRONLY | O_NONBLOCK)); // let it go
+    }
+    EXPECT_EQ(read.get(), kClassic1688);
+    EXPECT_NE(warnings.str().find("cannot read the settings file"), std::string::npos) << warnings.str();
 }
 
 // A value of megabytes is quoted by a short piece: the warning stays one

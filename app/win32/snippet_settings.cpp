@@ -22,15 +22,39 @@ std::string utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
-// The value under [snippets] `key`, if the key is there. A value longer than
-// the buffer names no choice either; it is cut, which the warning shows.
-std::optional<std::string> valueOf(const std::wstring& path, const wchar_t* key) {
-    // A default no file can hold tells a missing key from an empty value.
-    constexpr wchar_t kMissing[] = L"\x01missing";
-    wchar_t value[512];
-    GetPrivateProfileStringW(L"snippets", key, kMissing, value, static_cast<DWORD>(std::size(value)), path.c_str());
-    if (std::wstring_view(value) == kMissing) return std::nullopt;
-    return utf8FromWide(value);
+// The bytes of the settings file at `path`: nullopt when there is none, and
+// `readable` false when there is one that cannot be read. Only a file on a
+// disk is read; a folder does not open as one.
+std::optional<std::string> settingsFileBytes(const std::wstring& path, bool& readable) {
+    readable = true;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        readable = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (GetFileType(file) == FILE_TYPE_DISK) {
+        bytes.resize(core::kMaxSettingsFile + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            DWORD n = 0;
+            if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(bytes.size() - got), &n, nullptr)) {
+                readable = false;
+                break;
+            }
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(got);
+        // One byte past the bound tells a file at the bound from a larger one.
+        readable = readable && got <= core::kMaxSettingsFile;
+    } else {
+        readable = false;
+    }
+    CloseHandle(file);
+    return bytes;
 }
 
 } // namespace
@@ -46,18 +70,13 @@ std::wstring userSettingsPath() {
 
 snippets::ServiceProfile readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults,
                                              std::ostream& warnings) {
+    if (path.empty()) return defaults;
+    bool readable = true;
+    const std::optional<std::string> bytes = settingsFileBytes(path, readable);
+    if (!bytes && readable) return defaults; // no file: the defaults, quietly
     core::ServiceSettings read;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES) return defaults; // no file: the defaults, quietly
-    // A file that is there must open; a folder of that name cannot.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    read.readable = file != INVALID_HANDLE_VALUE && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (read.readable) {
-        read.service = valueOf(path, L"service");
-        read.site = valueOf(path, L"site");
-    }
+    if (readable) read = core::parseServiceSettings(*bytes);
+    read.readable = readable;
     return core::profileFromSettings(read, utf8FromWide(path), defaults, warnings);
 }
 

@@ -1,5 +1,5 @@
 // The window's settings file on Windows: %APPDATA%\Zembrolt\zembrolt.conf,
-// the same INI keys as on Linux, read with the profile API.
+// read by the same rules as on Linux (core/service_settings.h).
 #pragma once
 
 #include "snippets/service_profile.h"
