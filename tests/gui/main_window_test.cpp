@@ -1,6 +1,7 @@
 // The main window driven with simulated mouse and keys on the offscreen platform.
 #include "app/running_program.h"
 #include "recording_desktop.h"
+#include "snippet_corpus.h"
 #include "test_support.h"
 #include "ui/control_table.h"
 #include "qt/main_window.h"
@@ -33,6 +34,9 @@ using qtui::qs;
 namespace names = ui::names;
 
 constexpr const char* kClosingPage = "http://closing.example";
+
+// An address the window handed to the desktop, in UTF-8.
+std::string openedUtf8(const Text& address) { return textconv::utf8FromText(address); }
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -388,6 +392,36 @@ TEST_F(MainWindowTest, CopyPutsTheBoxOnTheClipboardAndSelectsItAllInBytes) {
     EXPECT_EQ(code->textCursor().selectedText(), "中a国 edited");
     EXPECT_EQ(code->textCursor().position(), code->toPlainText().size()) << "caret after the last character";
     EXPECT_EQ(window->editBox(names::kCodeBox)->selectedCount(), 12) << "counted in code page 936 bytes";
+}
+
+// The window's copies of texts code page 936 holds are the recorded ones,
+// byte for byte, in every service profile.
+TEST_F(MainWindowTest, CopiesAreTheRecordedSnippets) {
+    const auto onThisHost = [](std::string snippet) {
+        const std::string recorded = "http://" + std::string(kCorpusHost) + "/", here = "http://h.example/";
+        for (std::size_t at; (at = snippet.find(recorded)) != std::string::npos;) snippet.replace(at, recorded.size(), here);
+        return snippet;
+    };
+    const auto copied = [&](std::string_view button) {
+        click(button);
+        click(names::kCopyButton);
+        return QApplication::clipboard()->text().toStdString();
+    };
+    const std::vector<CorpusCase> corpus = snippetCorpus();
+    for (std::size_t i = 0; i < corpus.size(); i += 4) {
+        const CorpusCase& c = corpus[i];
+        values.generator.setProfile({*snippets::valueNamed(snippets::kStatusServiceNames, c.service),
+                                     *snippets::valueNamed(snippets::kStatusSiteNames, c.site)});
+        // As a paste puts them there.
+        static_cast<QLineEdit*>(control(names::kAccountBox))->setText(QString::fromStdString(c.account));
+        static_cast<QLineEdit*>(control(names::kHoverBox))->setText(QString::fromStdString(c.hover));
+        click(c.style == "1" ? names::kStyle1Radio : names::kStyle2Radio);
+        EXPECT_EQ(copied(names::kWebButton), onThisHost(c.web)) << "case " << i;
+        EXPECT_EQ(copied(names::kForumButton), onThisHost(c.forum)) << "case " << i;
+        click(names::kChatButton);
+        ASSERT_FALSE(desktop.opened.empty());
+        EXPECT_EQ(openedUtf8(desktop.opened.back()), onThisHost(c.chat)) << "case " << i;
+    }
 }
 
 TEST_F(MainWindowTest, CopyOfAnEmptyBoxLeavesAnEmptyClipboardText) {
