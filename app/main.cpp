@@ -9,11 +9,9 @@
 #include "core/settings.h"
 #include "qt/font_family.h"
 #include "qt/qt_desktop_services.h"
-#include "textconv/utf8_text.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QMessageBox>
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
@@ -25,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kLoadFailed = "载入启动窗口失败";
 
 // Without a display the toolkit would abort; let it fall back to a platform
 // that needs none, so the failure can be reported like any other.
@@ -68,7 +64,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(defaultHandler);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(core::settings::kApplicationId));
     if (QGuiApplication::platformName() == QLatin1String("minimal")) {
-        std::cerr << "zembrolt: " << kLoadFailed << " (no display)\n";
+        std::cerr << "zembrolt: " << ui::kLoadFailedMessage << " (no display)\n";
         fonts.join();
         FcFini(); // no window took the configuration over
         return -1;
@@ -85,15 +81,14 @@ int main(int argc, char** argv) {
 
     // The program-wide values exist before the window's first event.
     core::ProgramValues& values = core::programValues();
-    values.generator.setProfile(
-        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
+    const core::SettingsChoice settings =
+        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile());
+    values.generator.setProfile(settings.profile);
+    if (!settings.warning.empty()) std::cerr << "zembrolt: " << settings.warning << '\n';
 
     qtui::QtDesktopServices services;
     const std::unique_ptr<app::RunningProgram> program =
-        app::startProgram(values, services, textconv::textFromUtf8(core::settings::kClosingPage));
-    if (!program) {
-        QMessageBox::critical(nullptr, QString::fromUtf8("错误"), QString::fromUtf8(kLoadFailed));
-        return -1;
-    }
+        app::startProgram(values, services, std::string(core::settings::kClosingPage), settings.warning);
+    if (!program) return -1;
     return program->exec();
 }

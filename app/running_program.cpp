@@ -1,7 +1,6 @@
 #include "app/running_program.h"
 
 #include "qt/clipboard_handover.h"
-#include "qt/qt_message_pump.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -10,16 +9,12 @@
 
 namespace app {
 
-RunningProgram::RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
-                               textconv::Text closingPage)
-    : window_(new qtui::MainWindow()), actions_(*window_, values.generator, desktop, std::move(closingPage)) {
-    window_->setEvents(actions_.events());
-    // Long conversions let the window handle its events while they run.
-    qtui::installQtMessagePump();
+RunningProgram::RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop, std::string closingPage)
+    : window_(new qtui::MainWindow()), program_(*window_, values.generator, desktop, std::move(closingPage)) {
     // The end of the desktop session asks the window like a close request;
     // a verdict of false refuses it.
     sessionEnd_ = QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
-        if (!window_ || window_->sessionEnding()) return;
+        if (!window_ || window_->endSession()) return;
         if (manager.allowsInteraction()) {
             manager.cancel();
             manager.release();
@@ -41,9 +36,9 @@ int RunningProgram::exec() {
 }
 
 std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
-                                             textconv::Text closingPage) {
+                                             std::string closingPage, std::string_view settingsWarning) {
     auto program = std::make_unique<RunningProgram>(values, desktop, std::move(closingPage));
-    if (!program->window()->Load()) return nullptr;
+    if (!program->start(settingsWarning)) return nullptr;
     return program;
 }
 

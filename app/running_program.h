@@ -1,33 +1,36 @@
-// The running window program, put together in one place: the window, the
-// actions bound to its events on the program-wide values and the desktop
-// services, the converter's message pump, the end of the desktop session and
-// the clipboard hand-over at the end. Start-up builds it with the real
-// desktop services; the window's tests build it with a recording stand-in.
+// The running window program on Qt: the shared wiring (ui::WindowProgram:
+// the window, the actions bound to its events on the program-wide values and
+// the desktop services), and what only Qt needs around it: the end of the
+// desktop session and the clipboard hand-over at the end. Start-up builds it
+// with the real desktop services; the window's tests build it with a
+// recording stand-in.
 #pragma once
 
 #include "core/program_values.h"
-#include "ui/desktop_services.h"
-#include "textconv/text.h"
 #include "qt/main_window.h"
-#include "ui/window_actions.h"
+#include "ui/desktop_services.h"
+#include "ui/window_program.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace app {
 
 class RunningProgram {
 public:
-    RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop, textconv::Text closingPage);
+    RunningProgram(core::ProgramValues& values, ui::DesktopServices& desktop, std::string closingPage);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     // The window, until it has closed (it goes when it closes).
     qtui::MainWindow* window() const { return window_; }
-    ui::WindowActions& actions() { return actions_; }
+    ui::WindowActions& actions() { return program_.actions(); }
+    bool start(std::string_view settingsWarning) { return program_.start(settingsWarning); }
 
     // Runs the message loop until the program ends, then leaves the copied
     // snippet pasteable after it; returns the loop's exit status.
@@ -35,13 +38,14 @@ public:
 
 private:
     QPointer<qtui::MainWindow> window_;
-    ui::WindowActions actions_;
+    ui::WindowProgram program_;
     QMetaObject::Connection sessionEnd_;
 };
 
-// Builds the running program and shows its window; nullptr (and no window)
-// when the window cannot be loaded. Needs the application object.
+// Builds the running program and shows its window, and any settings warning
+// in a timed notice; nullptr (and no window, the error box shown) when the
+// window cannot be loaded. Needs the application object.
 std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
-                                             textconv::Text closingPage);
+                                             std::string closingPage, std::string_view settingsWarning = {});
 
 } // namespace app

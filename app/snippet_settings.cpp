@@ -1,7 +1,5 @@
 #include "app/snippet_settings.h"
 
-#include "core/service_settings.h"
-
 #include <QFile>
 #include <QSettings>
 
@@ -60,17 +58,16 @@ QString userSettingsPath() {
         .fileName();
 }
 
-snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults,
-                                             std::ostream& warnings) {
+core::SettingsChoice readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults) {
     // The path as the file system names it, bytes and all.
     const QByteArray encoded = QFile::encodeName(path);
     bool readable = true;
     const std::optional<std::string> bytes = settingsFileBytes(encoded, readable);
-    if (!bytes && readable) return defaults; // no file: the defaults, quietly
+    if (!bytes && readable) return {defaults, ""}; // no file: the defaults, quietly
     core::ServiceSettings read;
     if (readable) read = core::parseServiceSettings(*bytes);
     read.readable = readable;
-    return core::profileFromSettings(read, encoded.toStdString(), defaults, warnings);
+    return core::profileFromSettings(read, encoded.toStdString(), defaults);
 }
 
 } // namespace app

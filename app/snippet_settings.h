@@ -8,11 +8,9 @@
 // most users never need it.
 #pragma once
 
-#include "snippets/service_profile.h"
+#include "core/service_settings.h"
 
 #include <QString>
-
-#include <ostream>
 
 namespace app {
 
@@ -23,10 +21,8 @@ QString userSettingsPath();
 // The profile the settings file at `path` picks (core/service_settings.h
 // reads it). A missing file or a missing key leaves that part of `defaults`.
 // A file that cannot be read (a folder, a named pipe), a line that is no
-// setting, or a value that names nothing, gives all of `defaults` and one
-// line on `warnings`: half of a choice could name the right service for the
-// wrong site.
-snippets::ServiceProfile readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults,
-                                             std::ostream& warnings);
+// setting, or a value that names nothing, gives all of `defaults` and a
+// warning: half of a choice could name the right service for the wrong site.
+core::SettingsChoice readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults);
 
 } // namespace app

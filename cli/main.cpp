@@ -1,7 +1,7 @@
 // zembrolt-cli: the snippet generator and the text converter for scripts.
 //
-// Arguments are UTF-8 and become code page 936 text the way the window's
-// boxes take typed text; snippets are printed in UTF-8.
+// Arguments are UTF-8, and snippets are made from them and printed in UTF-8
+// as they stand; only the converter's operations work in code page 936.
 #include "cli/account_batch.h"
 #include "cli/cli_error.h"
 #include "cli/conv_command.h"
@@ -11,10 +11,9 @@
 #include "core/program_texts.h"
 #include "core/program_values.h"
 #include "core/settings.h"
-#include "snippets/prepared_snippet.h"
+#include "snippets/snippet_generator.h"
 #include "textconv/byte_storage.h"
 #include "textconv/codepage.h"
-#include "textconv/utf8_text.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +29,6 @@
 namespace {
 
 using cli::UsageError;
-using textconv::Text;
 
 constexpr const char* kUsage = R"(Usage:
   zembrolt-cli web --account TEXT [--hover TEXT|--hover-file FILE] [--style 1|2] [SERVICE]
@@ -58,9 +56,9 @@ integer result in decimal with a newline. --argument-out FILE writes the
 operand as it stands after the call.
 )";
 
-Text textArgument(const std::string& name, const std::string& utf8) {
+std::string textArgument(const std::string& name, std::string utf8) {
     if (!textconv::codepage::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
-    return textconv::textFromUtf8(utf8);
+    return utf8;
 }
 
 // A hover text shows in every snippet of a batch: a larger one is no hover text.
@@ -78,10 +76,10 @@ std::string readTextFile(const std::string& path) {
 // What a snippet command is told: the account, and the options that apply
 // alike to every account the command makes a snippet for.
 struct SnippetOptions {
-    Text account;
+    std::string account;
     bool accountGiven = false;
     std::optional<std::string> accountsFile; // a batch: one account a line
-    Text hoverText = textconv::textFromUtf8(core::kDefaultHoverText);
+    std::string hoverText = std::string(core::kDefaultHoverText);
     bool firstStyle = true;
     snippets::ServiceProfile profile = core::builtInServiceProfile();
 };
@@ -143,35 +141,27 @@ SnippetOptions parseSnippetOptions(const std::string& command, const std::vector
     return options;
 }
 
-Text makeSnippet(snippets::SnippetGenerator& generator, const std::string& command, const SnippetOptions& options,
-                 const Text& account) {
-    if (command == "web") return generator.MakeWebCode(account, options.hoverText, options.firstStyle);
-    if (command == "forum") return generator.MakeForumCode(account);
-    return generator.MakeChatAddress(account);
+// The command's snippet with all but the account filled in.
+snippets::SnippetForm formOf(const snippets::SnippetGenerator& generator, const std::string& command,
+                             const SnippetOptions& options) {
+    if (command == "web") return generator.webForm(options.hoverText, options.firstStyle);
+    if (command == "forum") return generator.forumForm();
+    return generator.chatForm();
 }
 
 int runSnippet(const std::string& command, const std::vector<std::string>& args, cli::BlockOutput& out) {
     const SnippetOptions options = parseSnippetOptions(command, args);
     auto& generator = core::programValues().generator;
     generator.setProfile(options.profile);
+    snippets::SnippetForm form = formOf(generator, command, options);
     if (!options.accountsFile) {
         if (options.account.empty()) throw UsageError(std::string(core::kEmptyAccountMessage));
-        out.put(textconv::utf8FromText(makeSnippet(generator, command, options, options.account)) + '\n');
+        form.write(options.account, out);
+        out.put("\n");
         return 0;
     }
     if (options.accountGiven) throw UsageError("--account and --accounts-file exclude each other");
-    const snippets::PreparedSnippet::Make make = [&](std::string_view account) {
-        return textconv::utf8FromText(makeSnippet(generator, command, options, textconv::textFromUtf8(account)));
-    };
-    // The template is filled once for the run; should the generator's
-    // snippets ever not be fixed pieces around the account, it is asked for
-    // every account.
-    std::optional<snippets::PreparedSnippet> prepared = snippets::PreparedSnippet::prepare(make);
-    if (prepared) {
-        cli::runBatch(*options.accountsFile, [&](std::string_view account) { prepared->write(account, out); }, out);
-    } else {
-        cli::runBatch(*options.accountsFile, [&](std::string_view account) { out.put(make(account)); }, out);
-    }
+    cli::runBatch(*options.accountsFile, [&](std::string_view account) { form.write(account, out); }, out);
     return 0;
 }
 

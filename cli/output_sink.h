@@ -6,8 +6,9 @@
 // pipe is an error of write(2) that ends the program quietly.
 #pragma once
 
-#include "snippets/prepared_snippet.h"
+#include "snippets/snippet_form.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -14,9 +14,7 @@ snippets::ServiceProfile builtInServiceProfile() {
 }
 
 ProgramValues::ProgramValues(std::string statusHost, snippets::ServiceProfile profile)
-    : converter(new textconv::TextConverter()),
-      lastGeneratedCode(),
-      generator(lastGeneratedCode, std::move(statusHost), profile) {}
+    : converter(new textconv::TextConverter()), generator(std::move(statusHost), profile) {}
 
 ProgramValues& programValues() {
     static ProgramValues values(settings::kStatusHost);

@@ -1,5 +1,5 @@
 // The program-wide values shared by the window and the command line: the one
-// converter instance and the last generated code. Both exist from the first
+// converter instance and the snippet generator. Both exist from the first
 // call of programValues() until the program ends; start-up calls it before
 // anything else can.
 #pragma once
@@ -17,13 +17,10 @@ snippets::ServiceProfile builtInServiceProfile();
 
 struct ProgramValues {
     textconv::ConverterPtr converter;
-    textconv::Text lastGeneratedCode;
     snippets::SnippetGenerator generator;
 
     // The generator names `statusHost`; tests give a host of their own.
     explicit ProgramValues(std::string statusHost, snippets::ServiceProfile profile = builtInServiceProfile());
-    ProgramValues(const ProgramValues&) = delete; // the generator refers to lastGeneratedCode
-    ProgramValues& operator=(const ProgramValues&) = delete;
 };
 
 // The program's own values, on the configured status host.

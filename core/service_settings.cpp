@@ -74,20 +74,16 @@ ServiceSettings parseServiceSettings(std::string_view bytes) {
     return settings;
 }
 
-snippets::ServiceProfile profileFromSettings(const ServiceSettings& settings, std::string_view path,
-                                             const snippets::ServiceProfile& defaults, std::ostream& warnings) {
+SettingsChoice profileFromSettings(const ServiceSettings& settings, std::string_view path,
+                                   const snippets::ServiceProfile& defaults) {
     const std::string defaultsNamed = "the snippets name the defaults (service " +
                                       std::string(snippets::nameOf(defaults.service)) + ", site " +
                                       std::string(snippets::nameOf(defaults.site)) + ")";
-    if (!settings.readable) {
-        warnings << "zembrolt: cannot read the settings file " << quoted(path, kPathCharacters) << "; " << defaultsNamed << '\n';
-        return defaults;
-    }
-    if (settings.badLine != 0) {
-        warnings << "zembrolt: " << quoted(path, kPathCharacters) << " line " << settings.badLine
-                 << " is neither a [section] nor a key=value; " << defaultsNamed << '\n';
-        return defaults;
-    }
+    const std::string file = quoted(path, kPathCharacters);
+    if (!settings.readable) return {defaults, "cannot read the settings file " + file + "; " + defaultsNamed};
+    if (settings.badLine != 0)
+        return {defaults, file + " line " + std::to_string(settings.badLine) +
+                              " is neither a [section] nor a key=value; " + defaultsNamed};
 
     snippets::ServiceProfile profile = defaults;
     std::string unknown;
@@ -102,9 +98,8 @@ snippets::ServiceProfile profileFromSettings(const ServiceSettings& settings, st
     };
     pick("service", snippets::kStatusServiceNames, settings.service, profile.service);
     pick("site", snippets::kStatusSiteNames, settings.site, profile.site);
-    if (unknown.empty()) return profile;
-    warnings << "zembrolt: " << quoted(path, kPathCharacters) << ": unknown " << unknown << "; " << defaultsNamed << '\n';
-    return defaults;
+    if (unknown.empty()) return {profile, ""};
+    return {defaults, file + ": unknown " + unknown + "; " + defaultsNamed};
 }
 
 } // namespace core

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -40,12 +39,19 @@ struct ServiceSettings {
 // ignored, and so are other sections.
 ServiceSettings parseServiceSettings(std::string_view bytes);
 
-// The profile the settings pick. A missing key leaves that part of
-// `defaults`. A file that cannot be read, a line that is no setting, or a
-// value that names nothing, gives all of `defaults` and one line on
-// `warnings` naming `path`: half of a choice could name the right service
-// for the wrong site.
-snippets::ServiceProfile profileFromSettings(const ServiceSettings& settings, std::string_view path,
-                                             const snippets::ServiceProfile& defaults, std::ostream& warnings);
+// The profile the settings pick, and what the user must be told about them.
+struct SettingsChoice {
+    snippets::ServiceProfile profile;
+    // One line without its end, for standard error and the window alike;
+    // empty when all is well.
+    std::string warning;
+};
+
+// A missing key leaves that part of `defaults`. A file that cannot be read,
+// a line that is no setting, or a value that names nothing, gives all of
+// `defaults` and a warning naming `path`: half of a choice could name the
+// right service for the wrong site.
+SettingsChoice profileFromSettings(const ServiceSettings& settings, std::string_view path,
+                                   const snippets::ServiceProfile& defaults);
 
 } // namespace core

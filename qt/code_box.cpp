@@ -66,6 +66,13 @@ void CodeBox::adaptWrapTo(QStringView text) {
     if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
+QString CodeBox::text() const {
+    QString raw = document()->toRawText();
+    // Lines are paragraphs in the document.
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
 void CodeBox::replaceText(const QString& text) {
     // Emptied first, so that changing the wrap mode lays out nothing: the old
     // content may be a long run that word-boundary wrapping would choke on.

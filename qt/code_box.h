@@ -39,6 +39,9 @@ public:
     // Replaces the whole content, choosing the wrap mode before the toolkit
     // lays the text out.
     void replaceText(const QString& text);
+    // The whole content, every character as it stands: the toolkit's own
+    // plain text turns no-break spaces into spaces.
+    QString text() const;
 
 protected:
     // Pasted and dropped text: the same choice, before it goes in.

@@ -16,12 +16,12 @@ QWidget* EditBox::widget() const {
     return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
 }
 
-QString EditBox::plain() const { return line_ ? line_->text() : multi_->toPlainText(); }
+QString EditBox::plain() const { return line_ ? line_->text() : multi_->text(); }
 
-textconv::Text EditBox::text() const { return fromQString(plain()); }
+std::string EditBox::text() const { return utf8Of(plain()); }
 
-void EditBox::setText(const textconv::Text& text) {
-    const QString s = toQString(text);
+void EditBox::setText(std::string_view text) {
+    const QString s = qs(text);
     if (line_) {
         // As with any replaced content, the caret goes back to the start.
         line_->setText(s);
@@ -32,19 +32,19 @@ void EditBox::setText(const textconv::Text& text) {
 }
 
 void EditBox::setSelectionStart(std::int32_t v) {
-    selection_.setStart(v, [this] { return static_cast<std::int64_t>(text().size()); });
-    applySelection();
+    const QString s = plain();
+    selection_.setStart(v, unitsOf(s));
+    applySelection(s);
 }
 
 void EditBox::setSelectedCount(std::int32_t v) {
-    selection_.setCount(v, [this] { return static_cast<std::int64_t>(text().size()); });
-    applySelection();
+    const QString s = plain();
+    selection_.setCount(v, unitsOf(s));
+    applySelection(s);
 }
 
-void EditBox::applySelection() {
-    const QString s = plain();
-    const ui::UnitRange range =
-        selection_.units(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
+void EditBox::applySelection(const QString& s) {
+    const ui::UnitRange range = selection_.units(unitsOf(s));
     const auto from = static_cast<qsizetype>(range.from);
     const auto to = static_cast<qsizetype>(range.to);
     if (line_) {

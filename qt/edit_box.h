@@ -1,13 +1,14 @@
 // An edit box of the main window: a single-line or multi-line toolkit editor
-// whose content and selection are addressed in code page 936 bytes.
+// whose content is addressed as UTF-8 text, its selection in UTF-8 bytes.
 #pragma once
 
-#include "textconv/text.h"
 #include "ui/edit_selection.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class QLineEdit;
 class QWidget;
@@ -22,8 +23,8 @@ public:
     explicit EditBox(CodeBox* multi);
 
     QWidget* widget() const;
-    textconv::Text text() const;
-    void setText(const textconv::Text& text);
+    std::string text() const;
+    void setText(std::string_view text);
 
     // The stored selection start S and count C, and their application.
     void setSelectionStart(std::int32_t v);
@@ -33,7 +34,7 @@ public:
 
 private:
     QString plain() const;
-    void applySelection();
+    void applySelection(const QString& text);
 
     QLineEdit* line_ = nullptr;
     CodeBox* multi_ = nullptr;

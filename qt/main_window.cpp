@@ -64,17 +64,12 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
 // Each picture box stops its animation as it goes.
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Load() {
-    if (loaded_) {
-        if (isMinimized()) {
-            showNormal();
-        } else {
-            activateWindow();
-            QWidget::raise();
-        }
-        return true;
-    }
+void MainWindow::bringToFront() {
+    activateWindow();
+    QWidget::raise();
+}
 
+bool MainWindow::create() {
     // The badges are decoded on a helper thread while the captions load their
     // fonts here; the first frame needs both.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -97,13 +92,14 @@ bool MainWindow::Load() {
     for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
         if (!pictureBoxes_[i]->setFrames(std::move(badges.at(i)))) return false;
     loaded_ = true;
+    return true;
+}
 
-    if (events_.created) events_.created();
+void MainWindow::showActivated() {
     show();
     activateWindow();
     // Activation puts the focus on the first control of the cycle.
     control(ui::focusCycle().front()->name)->setFocus(Qt::ActiveWindowFocusReason);
-    return true;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -128,7 +124,7 @@ void MainWindow::createControls() {
             auto* b = new QPushButton(text, this);
             b->setAutoDefault(false);
             b->setDefault(false);
-            connect(b, &QPushButton::clicked, this, [this, b] { ui::raiseEvent(events_.clicked, b->objectName().toStdString()); });
+            connect(b, &QPushButton::clicked, this, [this, b] { ui::raiseEvent(events().clicked, b->objectName().toStdString()); });
             w = b;
             break;
         }
@@ -193,12 +189,12 @@ EditBox* MainWindow::editBox(std::string_view name) const {
     return it == editBoxes_.end() ? nullptr : it->second.get();
 }
 
-textconv::Text MainWindow::GetText(std::string_view box) const {
+std::string MainWindow::GetText(std::string_view box) const {
     const EditBox* e = editBox(box);
-    return e ? e->text() : textconv::Text();
+    return e ? e->text() : std::string();
 }
 
-void MainWindow::SetText(std::string_view box, const textconv::Text& text) {
+void MainWindow::SetText(std::string_view box, std::string_view text) {
     if (EditBox* e = editBox(box)) e->setText(text);
 }
 
@@ -221,28 +217,18 @@ void MainWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
     if (EditBox* e = editBox(box)) e->setSelectedCount(v);
 }
 
-std::optional<bool> MainWindow::raiseCanBeClosed() {
-    return events_.canBeClosed ? events_.canBeClosed() : std::nullopt;
+bool MainWindow::endSession() {
+    if (!sessionEnding()) return false;
+    close();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeApproved_) {
+    if (closeRequested()) {
         event->accept();
-        return;
-    }
-    const std::optional<bool> verdict = raiseCanBeClosed();
-    if (verdict == false) {
-        event->ignore();
     } else {
-        event->accept();
+        event->ignore();
     }
-}
-
-bool MainWindow::sessionEnding() {
-    if (raiseCanBeClosed() == false) return false;
-    closeApproved_ = true;
-    close();
-    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -254,7 +240,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
         const bool in = event->type() == QEvent::FocusIn;
         if (auto* code = qobject_cast<QPlainTextEdit*>(watched)) showSelection(code, in);
-        ui::raiseEvent(in ? events_.gotFocus : events_.lostFocus, watched->objectName().toStdString());
+        ui::raiseEvent(in ? events().gotFocus : events().lostFocus, watched->objectName().toStdString());
         break;
     }
     case QEvent::KeyPress:

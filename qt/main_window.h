@@ -4,8 +4,7 @@
 #pragma once
 
 #include "qt/edit_box.h"
-#include "textconv/text.h"
-#include "ui/window_controls.h"
+#include "ui/main_window_base.h"
 #include "ui/window_keys.h"
 
 #include <QWidget>
@@ -26,21 +25,16 @@ namespace qtui {
 
 class PictureBox;
 
-class MainWindow : public QWidget, public ui::WindowControls, private ui::KeyboardTarget {
+// Load, closing and the end of the session follow ui::MainWindowBase; a
+// badge picture that cannot be read fails Load.
+class MainWindow : public QWidget, public ui::MainWindowBase, private ui::KeyboardTarget {
 public:
     MainWindow();
     ~MainWindow() override;
 
-    void setEvents(ui::WindowEvents events) { events_ = std::move(events); }
-
-    // Creates the window and its controls, raises Created and shows the window
-    // activated; if it exists already, restores or activates it. False when a
-    // badge picture cannot be read.
-    bool Load();
-
     // The control operations.
-    textconv::Text GetText(std::string_view box) const override;
-    void SetText(std::string_view box, const textconv::Text& text) override;
+    std::string GetText(std::string_view box) const override;
+    void SetText(std::string_view box, std::string_view text) override;
     bool IsChecked(std::string_view radio) const override;
     void SetFocus(std::string_view control) override;
     void SetSelectionStart(std::string_view box, std::int32_t v) override;
@@ -48,7 +42,7 @@ public:
 
     // The end of the desktop session: raises CanBeClosed; false refuses it,
     // anything else closes the window.
-    bool sessionEnding();
+    bool endSession();
 
     // Where the pictures are read from (tests point it elsewhere).
     void setPictureRoot(QString root) { pictureRoot_ = std::move(root); }
@@ -63,6 +57,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The toolkit's steps of Load (ui::MainWindowBase).
+    bool exists() const override { return loaded_; }
+    bool minimised() const override { return isMinimized(); }
+    void restore() override { showNormal(); }
+    void bringToFront() override;
+    bool create() override;
+    void showActivated() override;
+
     void createControls();
     bool handleKey(QWidget* control, class QKeyEvent* key);
     static void showSelection(QPlainTextEdit* box, bool visible);
@@ -71,11 +73,8 @@ private:
     void focus(const ui::ControlRow& row, int step) override;
     void check(const ui::ControlRow& radio) override;
     void requestClose() override;
-    std::optional<bool> raiseCanBeClosed();
 
-    ui::WindowEvents events_;
     bool loaded_ = false;
-    bool closeApproved_ = false;
     bool iconRequested_ = false;
     QString pictureRoot_ = QStringLiteral(":");
     std::map<std::string, QWidget*, std::less<>> controls_;

@@ -12,17 +12,17 @@
 
 namespace qtui {
 
-void QtDesktopServices::OpenWebAddress(const textconv::Text& address) {
+void QtDesktopServices::OpenWebAddress(std::string_view address) {
     // Returns at once; the browser starts by itself.
-    QDesktopServices::openUrl(QUrl(toQString(address), QUrl::TolerantMode));
+    QDesktopServices::openUrl(QUrl(qs(address), QUrl::TolerantMode));
 }
 
-int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const ui::NoticeOptions& options) {
+int QtDesktopServices::ShowTimedNotice(std::string_view message, const ui::NoticeOptions& options) {
     QWidget* owner = QApplication::activeWindow();
     // On the heap: if the owner goes while the box is open (the desktop
     // session ends), it takes the box with it, and exec returns.
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
-                                                toQString(ui::noticeBoxText(message)),
+                                                qs(ui::noticeBoxText(message)),
                                                 QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("timedNotice"));
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
@@ -39,8 +39,12 @@ int QtDesktopServices::ShowTimedNotice(const textconv::Text& message, const ui::
     return result == QMessageBox::Ok ? 0 : result - 1;
 }
 
-void QtDesktopServices::PutOnClipboard(const textconv::Text& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(text));
+void QtDesktopServices::PutOnClipboard(std::string_view text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(qs(text));
+}
+
+void QtDesktopServices::ShowStartFailure(std::string_view title, std::string_view message) {
+    QMessageBox::critical(nullptr, qs(title), qs(message));
 }
 
 } // namespace qtui

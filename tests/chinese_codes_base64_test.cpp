@@ -1,8 +1,6 @@
-// Base64 round trips, and the message pump that decoding hands control to
-// (the vectors of the code and Base64 operations are in
+// Base64 round trips (the vectors of the code and Base64 operations are in
 // converter_vectors_test.cpp).
 #include "test_support.h"
-#include "textconv/message_pump.h"
 #include "textconv/text_converter.h"
 
 #include <gtest/gtest.h>
@@ -46,57 +44,6 @@ TEST(Base64RoundTrip, LineBrokenTextDecodesAndLosesItsBreaks) {
     Text text(broken);
     EXPECT_EQ(conv.Base64Decode(text), Bytes(original));
     EXPECT_EQ(text, encoded);
-}
-
-// The steps a decode hands to the message pump, collected by a plain function.
-class MessagePumpCalls : public testing::Test {
-protected:
-    static inline std::vector<std::uint64_t> steps;
-    static void record(std::uint64_t step) { steps.push_back(step); }
-
-    void SetUp() override {
-        steps.clear();
-        previous_ = textconv::installMessagePump(&record);
-    }
-    void TearDown() override { textconv::installMessagePump(previous_); }
-
-private:
-    textconv::MessagePump previous_ = nullptr;
-};
-
-TEST_F(MessagePumpCalls, DecodeHandsOverOnceAfterEveryGroup) {
-    TextConverter conv;
-    const std::vector<std::pair<Text, std::vector<std::uint64_t>>> cases{
-        {Text(), {}},
-        {Text("TWFu"), {0}},
-        {Text("TWFuTWFuTW"), {0, 1, 2}},
-        {Text("TWFu="), {0, 1}},
-        {Text("TQ==TWFu"), {0, 1}},
-        {Text("TW Fu\r\n"), {0}}, // groups are counted in the cleaned text
-    };
-    for (const auto& [input, expected] : cases) {
-        steps.clear();
-        Text text = input;
-        conv.Base64Decode(text);
-        EXPECT_EQ(steps, expected) << input.str();
-    }
-}
-
-TEST_F(MessagePumpCalls, NothingElseHandsOver) {
-    TextConverter conv;
-    Bytes data{0x4D, 0x61};
-    conv.Base64Encode(data);
-    conv.UrlEncodeUtf8(Text("a b"));
-    conv.KeyNameToCode(gbk("回车键"));
-    EXPECT_TRUE(steps.empty());
-}
-
-TEST(MessagePump, WithoutAPumpDecodingJustDecodes) {
-    const auto previous = textconv::installMessagePump(nullptr);
-    TextConverter conv;
-    Text text("TWFuTWFu");
-    EXPECT_EQ(conv.Base64Decode(text), hexBytes("4D 61 6E 4D 61 6E"));
-    EXPECT_EQ(textconv::installMessagePump(previous), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // zembrolt-cli as a black box: arguments in, UTF-8 snippets and raw bytes out.
+#include "beyond_code_page.h"
 #include "run_process.h"
 #include "test_support.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -66,10 +68,49 @@ TEST(CliSnippets, ForumCodeAndChatAddress) {
     EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1\n");
 }
 
-TEST(CliSnippets, CharactersOutsideCodePage936BecomeQuestionMarks) {
-    // The window's boxes hold code page 936 text; so does the command line.
-    const auto r = cli({"chat", "--account", "a😀"});
-    EXPECT_EQ(r.out, "http://" + kHost + "/msg.ww?v=2&uid=a%3F&s=1\n");
+// The account as a "uid" value: its own UTF-8 bytes, all but letters,
+// digits, "-", "." and "_" percent-escaped.
+std::string uidOf(const std::string& account) {
+    std::string uid;
+    for (const unsigned char c : account) {
+        if (std::isalnum(c) && c < 0x80) {
+            uid += static_cast<char>(c);
+        } else if (c == '-' || c == '.' || c == '_') {
+            uid += static_cast<char>(c);
+        } else {
+            uid += '%';
+            uid += "0123456789ABCDEF"[c >> 4];
+            uid += "0123456789ABCDEF"[c & 15];
+        }
+    }
+    return uid;
+}
+
+std::string webCodeOf(const std::string& account, const std::string& hover) {
+    const std::string uid = uidOf(account);
+    return "<a target=\"_blank\" href=\"http://" + kHost + "/msg.ww?v=2&uid=" + uid +
+           "&s=1\" ><img border=\"0\" src=\"http://" + kHost + "/online.ww?v=2&uid=" + uid + "&s=1\" alt=\"" + hover +
+           "\" /></a>";
+}
+
+// Texts code page 936 never held reach the snippets whole, typed as
+// arguments or read from a batch file: the account as its own UTF-8, the
+// hover text as it is.
+TEST(CliSnippets, EveryCharacterReachesTheSnippets) {
+    std::string accounts, expected;
+    for (const auto& [name, text] : testsupport::beyondCodePage936()) {
+        const auto r = cli({"web", "--account", text, "--hover", text});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out, webCodeOf(text, text) + "\n") << name;
+        EXPECT_EQ(cli({"chat", "--account", text}).out,
+                  "http://" + kHost + "/msg.ww?v=2&uid=" + uidOf(text) + "&s=1\n")
+            << name;
+        accounts += text + "\n";
+        expected += webCodeOf(text, "点击这里给我发消息") + "\n";
+    }
+    const auto batch = cli({"web", "--accounts-file", "-"}, accounts);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out, expected);
 }
 
 // A file in /tmp holding `content`, removed with the object. Its name holds

@@ -1,8 +1,8 @@
 #pragma once
-// Collects what a prepared snippet writes, in parts as small as it asks for,
-// and keeps the largest room it asked for: a batch's output buffer is sized
-// by PreparedSnippet::largestRoom(), so no request may exceed it.
-#include "snippets/prepared_snippet.h"
+// Collects what a snippet form writes, in parts as small as it asks for, and
+// keeps the largest room it asked for: a batch's output buffer is sized by
+// SnippetForm::largestRoom(), so no request may exceed it.
+#include "snippets/snippet_form.h"
 
 #include <algorithm>
 #include <cstddef>

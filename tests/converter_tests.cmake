@@ -12,9 +12,8 @@ set(zembrolt_converter_tests
   method_table_test.cpp
   lookup_tables_test.cpp
   chinese_codes_base64_test.cpp
-  replace_subtext_test.cpp
   snippet_generator_test.cpp
-  prepared_snippet_test.cpp
+  snippet_form_test.cpp
   quoted_text_test.cpp
 )
 list(TRANSFORM zembrolt_converter_tests PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

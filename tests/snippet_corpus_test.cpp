@@ -5,7 +5,6 @@
 #include "core/program_values.h"
 #include "run_process.h"
 #include "snippet_corpus.h"
-#include "textconv/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +31,9 @@ TEST(SnippetCorpus, TheGeneratorGivesTheRecordedSnippets) {
     core::ProgramValues values{std::string(testsupport::kCorpusHost)};
     for (const CorpusCase& c : corpus()) {
         values.generator.setProfile(profileOf(c));
-        const textconv::Text account = textconv::textFromUtf8(c.account);
-        EXPECT_EQ(textconv::utf8FromText(values.generator.MakeWebCode(account, textconv::textFromUtf8(c.hover),
-                                                                      c.style == "1")),
-                  c.web);
-        EXPECT_EQ(textconv::utf8FromText(values.generator.MakeForumCode(account)), c.forum);
-        EXPECT_EQ(textconv::utf8FromText(values.generator.MakeChatAddress(account)), c.chat);
+        EXPECT_EQ(values.generator.MakeWebCode(c.account, c.hover, c.style == "1"), c.web);
+        EXPECT_EQ(values.generator.MakeForumCode(c.account), c.forum);
+        EXPECT_EQ(values.generator.MakeChatAddress(c.account), c.chat);
     }
 }
 

@@ -5,14 +5,11 @@
 
 namespace {
 
-using namespace testsupport;
 using snippets::SnippetGenerator;
-using textconv::Text;
 
 class SnippetGeneratorTest : public testing::Test {
 protected:
-    Text last;
-    SnippetGenerator gen{last, "h.example"};
+    SnippetGenerator gen{"h.example"};
 
     static std::string web(const std::string& uid, const std::string& style, const std::string& alt) {
         return "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=" + uid + "&s=" + style +
@@ -26,31 +23,20 @@ protected:
 };
 
 TEST_F(SnippetGeneratorTest, WorkedExample) {
-    EXPECT_EQ(gen.MakeWebCode(Text("abc"), Text("hello"), true), gbk(web("abc", "1", "hello")));
-    EXPECT_EQ(gen.MakeForumCode(Text("abc")), gbk(forum("abc")));
-    EXPECT_EQ(gen.MakeChatAddress(Text("abc")), Text("http://h.example/msg.ww?v=2&uid=abc&s=1"));
+    EXPECT_EQ(gen.MakeWebCode("abc", "hello", true), web("abc", "1", "hello"));
+    EXPECT_EQ(gen.MakeForumCode("abc"), forum("abc"));
+    EXPECT_EQ(gen.MakeChatAddress("abc"), "http://h.example/msg.ww?v=2&uid=abc&s=1");
 }
 
 TEST_F(SnippetGeneratorTest, SecondStyleOnlyChangesTheWebCode) {
-    EXPECT_EQ(gen.MakeWebCode(gbk("我们"), gbk("点击这里给我发消息"), false),
-              gbk(web("%E6%88%91%E4%BB%AC", "2", "点击这里给我发消息")));
-    EXPECT_EQ(gen.MakeForumCode(gbk("我们")), gbk(forum("%E6%88%91%E4%BB%AC")));
-}
-
-TEST_F(SnippetGeneratorTest, LastGeneratedCodeFollowsTheGenerators) {
-    EXPECT_TRUE(last.empty());
-    const Text webCode = gen.MakeWebCode(Text("a"), Text("b"), true);
-    EXPECT_EQ(last, webCode);
-    gen.MakeChatAddress(Text("zz"));
-    EXPECT_EQ(last, webCode) << "the chat address leaves it alone";
-    const Text forumCode = gen.MakeForumCode(Text("a"));
-    EXPECT_EQ(last, forumCode);
-    EXPECT_EQ(forumCode, gbk(forum("a")));
+    EXPECT_EQ(gen.MakeWebCode("我们", "点击这里给我发消息", false),
+              web("%E6%88%91%E4%BB%AC", "2", "点击这里给我发消息"));
+    EXPECT_EQ(gen.MakeForumCode("我们"), forum("%E6%88%91%E4%BB%AC"));
 }
 
 struct AccountCase {
     const char* name;
-    Text account;
+    std::string account;
     std::string uid;
 };
 
@@ -60,51 +46,61 @@ class AccountEncodingTest : public SnippetGeneratorTest, public testing::WithPar
 // attribute or the tag is escaped; letters, digits, "-", "." and "_" pass.
 TEST_P(AccountEncodingTest, AccountIsStrictlyPercentEncodedEverywhere) {
     const auto& c = GetParam();
-    EXPECT_EQ(gen.encodeAccount(c.account), Text(c.uid));
-    EXPECT_EQ(gen.MakeWebCode(c.account, Text("t"), true), gbk(web(c.uid, "1", "t")));
-    EXPECT_EQ(gen.MakeForumCode(c.account), gbk(forum(c.uid)));
-    EXPECT_EQ(gen.MakeChatAddress(c.account), Text("http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1"));
+    EXPECT_EQ(snippets::encodeAccount(c.account), c.uid);
+    EXPECT_EQ(gen.MakeWebCode(c.account, "t", true), web(c.uid, "1", "t"));
+    EXPECT_EQ(gen.MakeForumCode(c.account), forum(c.uid));
+    EXPECT_EQ(gen.MakeChatAddress(c.account), "http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Accounts, AccountEncodingTest,
-    testing::Values(AccountCase{"plain", Text("Shop-01.a_b"), "Shop-01.a_b"},
-                    AccountCase{"chinese", gbk("我们"), "%E6%88%91%E4%BB%AC"},
-                    AccountCase{"space", Text("a b"), "a%20b"},
-                    AccountCase{"spaces_only", Text("  "), "%20%20"},
-                    AccountCase{"query_injection", Text("x&s=2#y"), "x%26s%3D2%23y"},
-                    AccountCase{"percent_and_question", Text("50%?"), "50%25%3F"},
-                    AccountCase{"attribute_breakout", Text("a\" onmouseover=\"x"),
-                                "a%22%20onmouseover%3D%22x"},
-                    AccountCase{"bbcode_breakout", Text("a][url=evil]"), "a%5D%5Burl%3Devil%5D"},
-                    AccountCase{"tags", Text("<b>"), "%3Cb%3E"},
-                    AccountCase{"slash_tilde", Text("a/b~"), "a%2Fb%7E"},
-                    AccountCase{"token_text_as_account", gbk("风格"), "%E9%A3%8E%E6%A0%BC"}),
+    testing::Values(AccountCase{"plain", "Shop-01.a_b", "Shop-01.a_b"},
+                    AccountCase{"chinese", "我们", "%E6%88%91%E4%BB%AC"},
+                    AccountCase{"space", "a b", "a%20b"},
+                    AccountCase{"spaces_only", "  ", "%20%20"},
+                    AccountCase{"query_injection", "x&s=2#y", "x%26s%3D2%23y"},
+                    AccountCase{"percent_and_question", "50%?", "50%25%3F"},
+                    AccountCase{"attribute_breakout", "a\" onmouseover=\"x", "a%22%20onmouseover%3D%22x"},
+                    AccountCase{"bbcode_breakout", "a][url=evil]", "a%5D%5Burl%3Devil%5D"},
+                    AccountCase{"tags", "<b>", "%3Cb%3E"},
+                    AccountCase{"slash_tilde", "a/b~", "a%2Fb%7E"},
+                    AccountCase{"token_text_as_account", "风格", "%E9%A3%8E%E6%A0%BC"},
+                    // Beyond code page 936: the account's own UTF-8, nothing normalised.
+                    AccountCase{"cjk_extension_b", "𪚥", "%F0%AA%9A%A5"},
+                    AccountCase{"hangul", "한국", "%ED%95%9C%EA%B5%AD"},
+                    AccountCase{"emoji_with_skin_tone", "👍🏽", "%F0%9F%91%8D%F0%9F%8F%BD"},
+                    AccountCase{"combining_accent_kept_apart", "e\u0301", "e%CC%81"},
+                    AccountCase{"precomposed_accent", "\u00E9", "%C3%A9"},
+                    AccountCase{"no_break_space", "a\u00A0b", "a%C2%A0b"}),
     testsupport::caseName);
 
 struct HoverCase {
     const char* name;
-    Text hover;
+    std::string hover;
     std::string alt;
 };
 
 class HoverTextTest : public SnippetGeneratorTest, public testing::WithParamInterface<HoverCase> {};
 
 TEST_P(HoverTextTest, HoverTextIsKeptAsTypedAndEscaped) {
-    EXPECT_EQ(gen.MakeWebCode(Text("abc"), GetParam().hover, false), gbk(web("abc", "2", GetParam().alt)));
+    EXPECT_EQ(gen.MakeWebCode("abc", GetParam().hover, false), web("abc", "2", GetParam().alt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hovers, HoverTextTest,
-    testing::Values(HoverCase{"empty", Text(), ""},
-                    HoverCase{"hint", gbk("点击这里给我发消息"), "点击这里给我发消息"},
-                    HoverCase{"style_token_stays", gbk("风格一"), "风格一"},
-                    HoverCase{"account_token_stays", gbk("旺旺号码"), "旺旺号码"},
-                    HoverCase{"hover_token_stays", gbk("提示信息"), "提示信息"},
-                    HoverCase{"quote", Text("say \"hi\""), "say &quot;hi&quot;"},
-                    HoverCase{"markup", Text("<script>&"), "&lt;script&gt;&amp;"},
-                    HoverCase{"already_escaped", Text("&amp;"), "&amp;amp;"},
-                    HoverCase{"hash_percent_bracket", Text("#%]"), "#%]"}),
+    testing::Values(HoverCase{"empty", "", ""},
+                    HoverCase{"hint", "点击这里给我发消息", "点击这里给我发消息"},
+                    HoverCase{"style_token_stays", "风格一", "风格一"},
+                    HoverCase{"account_token_stays", "旺旺号码", "旺旺号码"},
+                    HoverCase{"hover_token_stays", "提示信息", "提示信息"},
+                    HoverCase{"quote", "say \"hi\"", "say &quot;hi&quot;"},
+                    HoverCase{"markup", "<script>&", "&lt;script&gt;&amp;"},
+                    HoverCase{"already_escaped", "&amp;", "&amp;amp;"},
+                    HoverCase{"hash_percent_bracket", "#%]", "#%]"},
+                    // Beyond code page 936: as typed, every character of it.
+                    HoverCase{"emoji_and_chinese", "欢迎👍🏽光临", "欢迎👍🏽光临"},
+                    HoverCase{"thai_and_arabic", "สวัสดี مرحبا", "สวัสดี مرحبا"},
+                    HoverCase{"combining_accent", "cafe\u0301", "cafe\u0301"}),
     testsupport::caseName);
 
 // The CDN service: HTTPS on its own host whatever the status host, "/msg.aw"
@@ -122,9 +118,9 @@ class ServiceProfileTest : public SnippetGeneratorTest, public testing::WithPara
 TEST_P(ServiceProfileTest, EveryOutputNamesTheChosenService) {
     const auto& c = GetParam();
     gen.setProfile(c.profile);
-    EXPECT_EQ(gen.MakeWebCode(gbk("我们"), gbk("点击这里给我发消息"), false), gbk(c.web));
-    EXPECT_EQ(gen.MakeForumCode(gbk("我们")), gbk(c.forum));
-    EXPECT_EQ(gen.MakeChatAddress(gbk("我们")), gbk(c.chat));
+    EXPECT_EQ(gen.MakeWebCode("我们", "点击这里给我发消息", false), c.web);
+    EXPECT_EQ(gen.MakeForumCode("我们"), c.forum);
+    EXPECT_EQ(gen.MakeChatAddress("我们"), c.chat);
 }
 
 const std::string kUidWe = "%E6%88%91%E4%BB%AC";
@@ -164,16 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::caseName);
 
 TEST_F(SnippetGeneratorTest, ProfileCanBeChangedAndChangedBack) {
-    const Text classicWeb = gen.MakeWebCode(Text("a"), Text("b"), true);
+    const std::string classicWeb = gen.MakeWebCode("a", "b", true);
     EXPECT_EQ(gen.profile(), snippets::ServiceProfile{}) << "classic on Taobao unless told otherwise";
     gen.setProfile({snippets::StatusService::Alicdn, snippets::StatusSite::Alibaba});
-    const Text cdnWeb = gen.MakeWebCode(Text("a"), Text("b"), true);
-    EXPECT_EQ(last, cdnWeb);
-    EXPECT_NE(cdnWeb.str().find("https://amos.alicdn.com/online.aw?v=2&uid=a&site=cnalichn&s=1&charset=utf-8"),
+    const std::string cdnWeb = gen.MakeWebCode("a", "b", true);
+    EXPECT_NE(cdnWeb.find("https://amos.alicdn.com/online.aw?v=2&uid=a&site=cnalichn&s=1&charset=utf-8"),
               std::string::npos)
-        << cdnWeb.str();
+        << cdnWeb;
     gen.setProfile({});
-    EXPECT_EQ(gen.MakeWebCode(Text("a"), Text("b"), true), classicWeb);
+    EXPECT_EQ(gen.MakeWebCode("a", "b", true), classicWeb);
 }
 
 TEST(ServiceProfileNames, OnlyTheExactNamesAreKnown) {
@@ -190,9 +185,9 @@ TEST(ServiceProfileNames, OnlyTheExactNamesAreKnown) {
     EXPECT_EQ(snippets::choices(kStatusServiceNames), "classic or alicdn");
 }
 
-TEST(EscapeHtmlAttribute, LeavesDoubleByteCharactersWhole) {
-    // GBK trail bytes start at 0x40, so none of & < > " can be a trail byte.
-    EXPECT_EQ(snippets::escapeHtmlAttribute(gbk("中\"国")), gbk("中&quot;国"));
+TEST(EscapeHtmlAttribute, LeavesMultiByteCharactersWhole) {
+    // UTF-8 continuation bytes start at 0x80, so none of & < > " can be one.
+    EXPECT_EQ(snippets::escapeHtmlAttribute("中\"国😀"), "中&quot;国😀");
 }
 
 } // namespace

@@ -24,26 +24,28 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// Each read back exactly as typed, every character of it.
 struct Input {
     const char* name;
-    std::string account;     // as typed, UTF-8
-    std::string accountHeld; // as code page 936 holds it, back in UTF-8
+    std::string account; // UTF-8
     std::string hover;
-    std::string hoverHeld;
     bool firstStyle;
 };
 
 const Input kInputs[] = {
-    {"plain", "shop-01", "shop-01", "hello", "hello", true},
-    {"quotes", "a\"b'c", "a\"b'c", "say \"hi\", it's", "say \"hi\", it's", false},
-    {"ampersand_hash", "x&s=2#top", "x&s=2#top", "a&b #1 &amp; &lt", "a&b #1 &amp; &lt", true},
-    {"brackets", "a]b[/url][img]", "a]b[/url][img]", "[/img]]", "[/img]]", false},
-    {"spaces", " a  b ", " a  b ", "  two  spaces ", "  two  spaces ", true},
-    {"chinese", "我们的店", "我们的店", "点击这里给我发消息", "点击这里给我发消息", false},
-    {"outside_code_page_936", "a😀한", "a??", "😀 한", "? ?", true},
-    {"markup_percent", "<b>50%</b>", "<b>50%</b>", "<script>alert(1)</script> 100%",
-     "<script>alert(1)</script> 100%", false},
-    {"template_tokens", "风格", "风格", "旺旺号码 提示信息 风格", "旺旺号码 提示信息 风格", true},
+    {"plain", "shop-01", "hello", true},
+    {"quotes", "a\"b'c", "say \"hi\", it's", false},
+    {"ampersand_hash", "x&s=2#top", "a&b #1 &amp; &lt", true},
+    {"brackets", "a]b[/url][img]", "[/img]]", false},
+    {"spaces", " a  b ", "  two  spaces ", true},
+    {"chinese", "我们的店", "点击这里给我发消息", false},
+    {"emoji_and_hangul", "a😀한", "😀 한", true},
+    {"emoji_sequences", "👨‍👩‍👧🇨🇳👍🏽❤️", "欢迎👍🏽光临", false},
+    {"cjk_extension_b_thai_arabic", "𪚥ไทย", "مرحبا 𠀀", true},
+    {"combining_and_private_use", "e\u0301\uE000", "cafe\u0301", false},
+    {"no_break_space_bullet_sharp_s", "a\u00A0b•ẞ", "\u00A0•ẞ", true},
+    {"markup_percent", "<b>50%</b>", "<script>alert(1)</script> 100%", false},
+    {"template_tokens", "风格", "旺旺号码 提示信息 风格", true},
 };
 
 enum class Kind { Web, Forum, Chat };
@@ -67,16 +69,14 @@ protected:
     bool cdn() const { return std::string(service()) == "alicdn"; }
 
     std::string fromGenerator() const {
-        textconv::Text last;
-        snippets::SnippetGenerator gen(last, STATUS_HOST,
-                                       {*snippets::valueNamed(snippets::kStatusServiceNames, service()),
-                                        *snippets::valueNamed(snippets::kStatusSiteNames, site())});
-        const textconv::Text account = testsupport::gbk(input().account);
+        const snippets::SnippetGenerator gen(STATUS_HOST,
+                                             {*snippets::valueNamed(snippets::kStatusServiceNames, service()),
+                                              *snippets::valueNamed(snippets::kStatusSiteNames, site())});
+        const std::string& account = input().account;
         switch (kind()) {
-        case Kind::Web:
-            return textconv::utf8FromText(gen.MakeWebCode(account, testsupport::gbk(input().hover), input().firstStyle));
-        case Kind::Forum: return textconv::utf8FromText(gen.MakeForumCode(account));
-        case Kind::Chat: return textconv::utf8FromText(gen.MakeChatAddress(account));
+        case Kind::Web: return gen.MakeWebCode(account, input().hover, input().firstStyle);
+        case Kind::Forum: return gen.MakeForumCode(account);
+        case Kind::Chat: return gen.MakeChatAddress(account);
         }
         return {};
     }
@@ -109,8 +109,8 @@ protected:
         for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
             keys.emplace_back(key.toStdString(), value.toStdString());
         const Pairs expected =
-            cdn() ? Pairs{{"v", "2"}, {"uid", input().accountHeld}, {"site", site()}, {"s", style}, {"charset", "utf-8"}}
-                  : Pairs{{"v", "2"}, {"uid", input().accountHeld}, {"s", style}};
+            cdn() ? Pairs{{"v", "2"}, {"uid", input().account}, {"site", site()}, {"s", style}, {"charset", "utf-8"}}
+                  : Pairs{{"v", "2"}, {"uid", input().account}, {"s", style}};
         EXPECT_EQ(keys, expected);
     }
 
@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(link[1].first, "href");
         EXPECT_EQ(picture[0], (std::pair<std::string, std::string>{"border", "0"}));
         EXPECT_EQ(picture[1].first, "src");
-        EXPECT_EQ(picture[2], (std::pair<std::string, std::string>{"alt", input().hoverHeld}));
+        EXPECT_EQ(picture[2], (std::pair<std::string, std::string>{"alt", input().hover}));
         const std::string style = input().firstStyle ? "1" : "2";
         expectAddress(link[1].second, true, style);
         expectAddress(picture[1].second, false, style);

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -62,15 +61,13 @@ protected:
 TEST_P(SnippetSettings, PicksTheProfileAndWarnsOnlyAboutProblems) {
     const auto& c = GetParam();
     if (c.content) std::ofstream(path, std::ios::binary) << *c.content;
-    std::ostringstream warnings;
-    const ServiceProfile got = app::readSnippetSettings(QString::fromStdString(path), c.defaults, warnings);
-    EXPECT_EQ(got, c.expected);
-    const std::string w = warnings.str();
+    const core::SettingsChoice got = app::readSnippetSettings(QString::fromStdString(path), c.defaults);
+    EXPECT_EQ(got.profile, c.expected);
+    const std::string& w = got.warning;
     if (c.warning.empty()) {
         EXPECT_EQ(w, "");
     } else {
-        EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 1) << w;
-        EXPECT_EQ(w.back(), '\n');
+        EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 0) << "one line: " << w;
         EXPECT_NE(w.find(c.warning), std::string::npos) << w;
         EXPECT_NE(w.find(path), std::string::npos) << "names the file: " << w;
         EXPECT_TRUE(textconv::codepage::isValidUtf8(w)) << w;
@@ -139,10 +136,10 @@ TEST_F(SnippetSettings, UnreadableFileGivesTheDefaultsAndOneWarning) {
             chmod(path.c_str(), 0);
             if (std::ifstream(path).is_open()) continue; // root reads it anyway
         }
-        std::ostringstream warnings;
-        EXPECT_EQ(app::readSnippetSettings(QString::fromStdString(path), kClassic1688, warnings), kClassic1688);
-        EXPECT_EQ(warnings.str(), "zembrolt: cannot read the settings file " + path +
-                                      "; the snippets name the defaults (service classic, site cnalichn)\n");
+        const core::SettingsChoice got = app::readSnippetSettings(QString::fromStdString(path), kClassic1688);
+        EXPECT_EQ(got.profile, kClassic1688);
+        EXPECT_EQ(got.warning, "cannot read the settings file " + path +
+                                   "; the snippets name the defaults (service classic, site cnalichn)");
     }
 }
 
@@ -150,24 +147,24 @@ TEST_F(SnippetSettings, UnreadableFileGivesTheDefaultsAndOneWarning) {
 // would keep the window from ever appearing.
 TEST_F(SnippetSettings, ANamedPipeIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    std::ostringstream warnings;
     auto read = std::async(std::launch::async,
-                           [&] { return app::readSnippetSettings(QString::fromStdString(path), kClassic1688, warnings); });
+                           [&] { return app::readSnippetSettings(QString::fromStdString(path), kClassic1688); });
     if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "reading the settings waits for a writer";
         close(open(path.c_str(), O_WRONLY | O_NONBLOCK)); // let it go
     }
-    EXPECT_EQ(read.get(), kClassic1688);
-    EXPECT_NE(warnings.str().find("cannot read the settings file"), std::string::npos) << warnings.str();
+    const core::SettingsChoice got = read.get();
+    EXPECT_EQ(got.profile, kClassic1688);
+    EXPECT_NE(got.warning.find("cannot read the settings file"), std::string::npos) << got.warning;
 }
 
 // A value of megabytes is quoted by a short piece: the warning stays one
 // short line, whatever the file holds.
 TEST_F(SnippetSettings, HugeValueIsQuotedByAShortPiece) {
     std::ofstream(path, std::ios::binary) << "[snippets]\nservice=" << std::string(5'000'000, 'x') << "tail\n";
-    std::ostringstream warnings;
-    EXPECT_EQ(app::readSnippetSettings(QString::fromStdString(path), kClassic, warnings), kClassic);
-    const std::string w = warnings.str();
+    const core::SettingsChoice got = app::readSnippetSettings(QString::fromStdString(path), kClassic);
+    EXPECT_EQ(got.profile, kClassic);
+    const std::string& w = got.warning;
     EXPECT_LT(w.size(), 400u) << w.substr(0, 400);
     EXPECT_NE(w.find("service=xxxx"), std::string::npos) << w;
     EXPECT_NE(w.find("…"), std::string::npos) << w;

@@ -140,24 +140,24 @@ struct SelectionCase {
 
 TEST(EditSelection, SelectsTheUnitsOfTheBytesItCounts) {
     const SelectionCase cases[] = {
-        {kMixed, 0, 5, 0, 3},
-        {kMixed, 0, 2, 0, 1},
-        {kMixed, 0, 1, 0, 0},   // half a character selects nothing of it
-        {kMixed, 1, 2, 0, 2},   // a start inside a character falls back to its start
-        {kMixed, 2, 1, 1, 2},
-        {kMixed, 3, 100, 2, 3}, // past the end ends at the end
+        {kMixed, 0, 7, 0, 3},
+        {kMixed, 0, 3, 0, 1},
+        {kMixed, 0, 2, 0, 0},   // part of a character selects nothing of it
+        {kMixed, 1, 3, 0, 2},   // a start inside a character falls back to its start
+        {kMixed, 3, 1, 1, 2},
+        {kMixed, 4, 100, 2, 3}, // past the end ends at the end
         {kMixed, 9, 1, 3, 3},
-        {u"a\U0001F600b", 1, 1, 1, 3}, // a character beyond the plane is one "?"
-        {u"a\U0001F600b", 2, 1, 3, 4},
-        {u"€x", 1, 1, 1, 2},            // the euro sign is one byte, 0x80
-        {u"\u00B7\u3000", 0, 4, 0, 2},  // middle dot and ideographic space: two bytes each
+        {u"a\U0001F600b", 1, 4, 1, 3}, // a character beyond the plane: four bytes, two units
+        {u"a\U0001F600b", 1, 3, 1, 1},
+        {u"a\U0001F600b", 5, 1, 3, 4},
+        {u"é€x", 2, 3, 1, 2},          // two bytes, then three
+        {std::u16string(u"a") + char16_t(0xD800) + u"b", 1, 3, 1, 2}, // a lone surrogate: three, as U+FFFD
         {u"", 0, 5, 0, 0},
     };
     for (const SelectionCase& c : cases) {
         ui::EditSelection selection;
-        const auto never = [] { return std::int64_t{-7}; };
-        selection.setStart(c.start, never);
-        selection.setCount(c.count, never);
+        selection.setStart(c.start, c.text);
+        selection.setCount(c.count, c.text);
         const ui::UnitRange range = selection.units(c.text);
         EXPECT_EQ(range.from, c.from) << "start " << c.start << " count " << c.count;
         EXPECT_EQ(range.to, c.to) << "start " << c.start << " count " << c.count;
@@ -165,20 +165,27 @@ TEST(EditSelection, SelectsTheUnitsOfTheBytesItCounts) {
 }
 
 TEST(EditSelection, MinusOneAndOtherNegativesFollowTheirRules) {
-    const auto length = [] { return std::int64_t{5}; };
+    const std::u16string text = u"ab我"; // five bytes of UTF-8
     ui::EditSelection s;
-    s.setCount(3, length);
-    s.setStart(-1, length); // caret after the last character, nothing selected
+    s.setCount(3, text);
+    s.setStart(-1, text); // caret after the last character, nothing selected
     EXPECT_EQ(s.start(), 5);
     EXPECT_EQ(s.count(), 0);
-    s.setCount(-1, length); // the whole text
+    s.setCount(-1, text); // the whole text
     EXPECT_EQ(s.start(), 0);
     EXPECT_EQ(s.count(), 5);
-    s.setStart(-4, length);
+    EXPECT_EQ(s.units(text).to, text.size());
+    s.setStart(-4, text);
     EXPECT_EQ(s.start(), 0);
     EXPECT_EQ(s.count(), 5) << "a negative start other than -1 leaves the count";
-    s.setCount(-2, length);
+    s.setCount(-2, text);
     EXPECT_EQ(s.count(), 0);
+}
+
+TEST(EditSelection, LengthCountsUtf8Bytes) {
+    EXPECT_EQ(ui::utf8Length(u""), 0);
+    EXPECT_EQ(ui::utf8Length(u"a\u00E9\u4E2D\U0001F600"), 1 + 2 + 3 + 4);
+    EXPECT_EQ(ui::utf8Length(std::u16string(1, char16_t(0xDC00))), 3);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // Base64 encoding and decoding, table-driven.
 #include "textconv/gbk_chars.h"
-#include "textconv/message_pump.h"
 #include "textconv/simd/kernels.h"
 #include "textconv/simd/sse2_steps.h"
 #include "textconv/text_converter.h"
@@ -241,21 +240,9 @@ Bytes TextConverter::Base64Decode(Text& text) const {
     removeBlanks(text);
     const std::string_view s = text.view();
     const std::size_t groups = s.size() / 4 + (s.size() % 4 != 0 ? 1 : 0);
-    const InstalledPump pump = installedMessagePump();
     return Bytes(ByteStorage::written(groups * 3 + 1, [&](char* out) { // + 1: see GroupDecoder
         GroupDecoder decoder(s, out);
-        if (!pump.pump) {
-            decoder.decode(0, groups);
-        } else {
-            // The pump gets step 0 and every stride-th step after it, each
-            // right after its group.
-            for (std::size_t g = 0, step = 0; g < groups; step += pump.stride) {
-                const std::size_t end = std::min(groups, step + 1);
-                decoder.decode(g, end);
-                if (step < groups) pump.pump(step);
-                g = end;
-            }
-        }
+        decoder.decode(0, groups);
         // Only the last group's stop trims the output, and possibly into the
         // group before it ("TWFu=" keeps two bytes).
         const std::size_t size = groups * 3;

@@ -1,16 +1,14 @@
 #include "ui/desktop_services.h"
 
-#include <string>
-
 namespace ui {
 
-textconv::Text noticeBoxText(const textconv::Text& message) {
+std::string noticeBoxText(std::string_view message) {
     std::string box;
     box.reserve(message.size() + 2);
     box += ' ';
-    box += message.view();
+    box += message;
     box += ' ';
-    return textconv::Text(box);
+    return box;
 }
 
 } // namespace ui

@@ -1,9 +1,11 @@
 // The desktop services the window's actions use: opening a web address with
 // the user's default handler, a message box that closes by itself, and the
-// clipboard. Each front end implements them on its own desktop.
+// clipboard; and the box that reports a window that cannot be loaded. Each
+// front end implements them on its own desktop. Texts are UTF-8.
 #pragma once
 
-#include "textconv/text.h"
+#include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -20,19 +22,22 @@ class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
     // Hands the address to the default browser; failures are not reported.
-    virtual void OpenWebAddress(const textconv::Text& address) = 0;
+    virtual void OpenWebAddress(std::string_view address) = 0;
     // Shows " message " modally over the active window until the user closes
     // it or the timeout passes; returns 0 when the user closed it, and
     // kTimedOutResult - 1 when the timeout did.
-    virtual int ShowTimedNotice(const textconv::Text& message, const NoticeOptions& options = {}) = 0;
-    // Puts code page 936 text on the clipboard as plain text (Unicode on
-    // today's desktops); an empty text leaves an empty plain text. A
-    // clipboard that cannot be opened is left as it is.
-    virtual void PutOnClipboard(const textconv::Text& text) = 0;
+    virtual int ShowTimedNotice(std::string_view message, const NoticeOptions& options = {}) = 0;
+    // Puts the text on the clipboard as Unicode plain text; an empty text
+    // leaves an empty plain text. A clipboard that cannot be opened is left
+    // as it is.
+    virtual void PutOnClipboard(std::string_view text) = 0;
+    // The error box of a window that cannot be loaded: `message` under
+    // `title`, with an error icon, until the user closes it.
+    virtual void ShowStartFailure(std::string_view title, std::string_view message) = 0;
 };
 
 // The text a notice box shows for `message`: the message with one space on
 // either side.
-textconv::Text noticeBoxText(const textconv::Text& message);
+std::string noticeBoxText(std::string_view message);
 
 } // namespace ui

@@ -1,12 +1,12 @@
-// The selection an edit box keeps: a start S and a count C in code page 936
-// bytes, changed only through SetSelectionStart and SetSelectedCount, and
-// the range of the box's UTF-16 text they select. Both front ends keep their
-// boxes' text as UTF-16, so the arithmetic is done once, here.
+// The selection an edit box keeps: a start S and a count C in UTF-8 bytes,
+// the way the box's text counts its length, changed only through
+// SetSelectionStart and SetSelectedCount; and the range of the box's UTF-16
+// text they select. Both front ends keep their boxes' text as UTF-16, so the
+// arithmetic is done once, here, on that text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace ui {
@@ -17,21 +17,26 @@ struct UnitRange {
 
 class EditSelection {
 public:
-    // v = -1: S = the text's length in bytes and C = 0; other negative v:
-    // S = 0; otherwise S = v. The length is asked for only when needed.
-    void setStart(std::int32_t v, const std::function<std::int64_t()>& textLength);
+    // v = -1: S = the text's length and C = 0; other negative v: S = 0;
+    // otherwise S = v.
+    void setStart(std::int32_t v, std::u16string_view text);
     // v = -1: S = 0 and C = the text's length; other negative v: C = 0;
     // otherwise C = v.
-    void setCount(std::int32_t v, const std::function<std::int64_t()>& textLength);
+    void setCount(std::int32_t v, std::u16string_view text);
 
     std::int32_t start() const { return start_; }
     std::int32_t count() const { return count_; }
-    // The units from S up to S + C, cut at the end of the text.
+    // The units from S up to S + C, cut at the end of the text: a position
+    // inside a character falls back to the character's start.
     UnitRange units(std::u16string_view text) const;
 
 private:
     std::int32_t start_ = 0;
     std::int32_t count_ = 0;
 };
+
+// The length of UTF-16 text in UTF-8 bytes; an unpaired surrogate counts as
+// the replacement character it becomes.
+std::int64_t utf8Length(std::u16string_view text);
 
 } // namespace ui

@@ -1,29 +1,12 @@
 #include "ui/window_actions.h"
 
 #include "core/program_texts.h"
-#include "textconv/utf8_text.h"
 #include "ui/control_table.h"
 
 namespace ui {
-namespace {
-
-const textconv::Text& hoverHint() {
-    static const textconv::Text t = textconv::textFromUtf8(kHoverHint);
-    return t;
-}
-const textconv::Text& accountHint() {
-    static const textconv::Text t = textconv::textFromUtf8(kAccountHint);
-    return t;
-}
-const textconv::Text& emptyAccountMessage() {
-    static const textconv::Text t = textconv::textFromUtf8(core::kEmptyAccountMessage);
-    return t;
-}
-
-} // namespace
 
 WindowActions::WindowActions(WindowControls& window, snippets::SnippetGenerator& generator,
-                             DesktopServices& desktop, textconv::Text closingPage)
+                             DesktopServices& desktop, std::string closingPage)
     : window_(window), generator_(generator), desktop_(desktop), closingPage_(std::move(closingPage)) {}
 
 WindowEvents WindowActions::events() {
@@ -40,17 +23,17 @@ WindowEvents WindowActions::events() {
     return e;
 }
 
-std::optional<textconv::Text> WindowActions::accountOrNotice() {
-    textconv::Text account = window_.GetText(names::kAccountBox);
+std::optional<std::string> WindowActions::accountOrNotice() {
+    std::string account = window_.GetText(names::kAccountBox);
     if (!account.empty()) return account;
-    desktop_.ShowTimedNotice(emptyAccountMessage());
+    desktop_.ShowTimedNotice(core::kEmptyAccountMessage);
     return std::nullopt;
 }
 
 void WindowActions::GenerateWebCode() {
     const auto account = accountOrNotice();
     if (!account) return;
-    const textconv::Text hover = window_.GetText(names::kHoverBox);
+    const std::string hover = window_.GetText(names::kHoverBox);
     const bool firstStyle = window_.IsChecked(names::kStyle1Radio);
     window_.SetText(names::kCodeBox, generator_.MakeWebCode(*account, hover, firstStyle));
 }
@@ -65,27 +48,27 @@ void WindowActions::CopyCode() {
     desktop_.PutOnClipboard(window_.GetText(names::kCodeBox));
     window_.SetFocus(names::kCodeBox);
     window_.SetSelectionStart(names::kCodeBox, 0);
-    const auto length = static_cast<std::int32_t>(window_.GetText(names::kCodeBox).size());
-    window_.SetSelectedCount(names::kCodeBox, length);
+    // -1 selects the whole text, start 0 and count the text's length, which
+    // the box knows without handing its text over once more.
+    window_.SetSelectedCount(names::kCodeBox, -1);
 }
 
 void WindowActions::OpenChat() {
-    const textconv::Text account = window_.GetText(names::kAccountBox);
+    const std::string account = window_.GetText(names::kAccountBox);
     if (account.empty()) return;
     desktop_.OpenWebAddress(generator_.MakeChatAddress(account));
 }
 
 void WindowActions::ClearHoverHint() {
-    if (window_.GetText(names::kHoverBox) == hoverHint()) window_.SetText(names::kHoverBox, textconv::Text());
+    if (window_.GetText(names::kHoverBox) == kHoverHint) window_.SetText(names::kHoverBox, "");
 }
 
 void WindowActions::RestoreHoverHint() {
-    if (window_.GetText(names::kHoverBox).empty()) window_.SetText(names::kHoverBox, hoverHint());
+    if (window_.GetText(names::kHoverBox).empty()) window_.SetText(names::kHoverBox, kHoverHint);
 }
 
 void WindowActions::ClearAccountHint() {
-    if (window_.GetText(names::kAccountBox) == accountHint())
-        window_.SetText(names::kAccountBox, textconv::Text());
+    if (window_.GetText(names::kAccountBox) == kAccountHint) window_.SetText(names::kAccountBox, "");
 }
 
 std::optional<bool> WindowActions::OpenClosingPage() {

@@ -5,18 +5,18 @@
 #pragma once
 
 #include "snippets/snippet_generator.h"
-#include "textconv/text.h"
 #include "ui/desktop_services.h"
 #include "ui/window_controls.h"
 
 #include <optional>
+#include <string>
 
 namespace ui {
 
 class WindowActions {
 public:
     WindowActions(WindowControls& window, snippets::SnippetGenerator& generator, DesktopServices& desktop,
-                  textconv::Text closingPage);
+                  std::string closingPage);
 
     // One action per handled event.
     WindowEvents events();
@@ -32,12 +32,12 @@ public:
 
 private:
     // The account, or nothing after telling the user to type one.
-    std::optional<textconv::Text> accountOrNotice();
+    std::optional<std::string> accountOrNotice();
 
     WindowControls& window_;
     snippets::SnippetGenerator& generator_;
     DesktopServices& desktop_;
-    textconv::Text closingPage_;
+    std::string closingPage_;
 };
 
 } // namespace ui

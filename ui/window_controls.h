@@ -1,9 +1,10 @@
 // The main window as the actions see it: its controls addressed by name, the
 // six control operations, and the events it raises. Each front end's window
 // implements WindowControls on its toolkit's widgets.
+//
+// Texts are Unicode, in UTF-8: what the user typed, every character of it.
+// Selection positions count the way those texts' lengths do, in UTF-8 bytes.
 #pragma once
-
-#include "textconv/text.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +20,9 @@ public:
     virtual ~WindowControls() = default;
 
     // An edit box's current content; the empty text for a name that is no box.
-    virtual textconv::Text GetText(std::string_view box) const = 0;
+    virtual std::string GetText(std::string_view box) const = 0;
     // Replaces an edit box's whole content.
-    virtual void SetText(std::string_view box, const textconv::Text& text) = 0;
+    virtual void SetText(std::string_view box, std::string_view text) = 0;
     // True exactly when the radio button is checked now.
     virtual bool IsChecked(std::string_view radio) const = 0;
     // Gives the control the keyboard focus; the old control's LostFocus and

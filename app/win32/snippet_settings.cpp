@@ -1,7 +1,5 @@
 #include "app/win32/snippet_settings.h"
 
-#include "core/service_settings.h"
-
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -68,16 +66,15 @@ std::wstring userSettingsPath() {
     return path;
 }
 
-snippets::ServiceProfile readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults,
-                                             std::ostream& warnings) {
-    if (path.empty()) return defaults;
+core::SettingsChoice readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults) {
+    if (path.empty()) return {defaults, ""};
     bool readable = true;
     const std::optional<std::string> bytes = settingsFileBytes(path, readable);
-    if (!bytes && readable) return defaults; // no file: the defaults, quietly
+    if (!bytes && readable) return {defaults, ""}; // no file: the defaults, quietly
     core::ServiceSettings read;
     if (readable) read = core::parseServiceSettings(*bytes);
     read.readable = readable;
-    return core::profileFromSettings(read, utf8FromWide(path), defaults, warnings);
+    return core::profileFromSettings(read, utf8FromWide(path), defaults);
 }
 
 } // namespace app

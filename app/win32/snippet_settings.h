@@ -2,9 +2,8 @@
 // read by the same rules as on Linux (core/service_settings.h).
 #pragma once
 
-#include "snippets/service_profile.h"
+#include "core/service_settings.h"
 
-#include <ostream>
 #include <string>
 
 namespace app {
@@ -14,7 +13,6 @@ namespace app {
 std::wstring userSettingsPath();
 
 // The profile the file at `path` picks (core::profileFromSettings decides).
-snippets::ServiceProfile readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults,
-                                             std::ostream& warnings);
+core::SettingsChoice readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults);
 
 } // namespace app

@@ -1,6 +1,8 @@
 // The main window driven with simulated mouse and keys on the offscreen platform.
 #include "app/running_program.h"
+#include "beyond_code_page.h"
 #include "recording_desktop.h"
+#include "snippet_reading.h"
 #include "snippet_corpus.h"
 #include "test_support.h"
 #include "ui/control_table.h"
@@ -29,20 +31,17 @@
 namespace {
 
 using namespace testsupport;
-using textconv::Text;
 using qtui::qs;
 namespace names = ui::names;
 
 constexpr const char* kClosingPage = "http://closing.example";
 
-// An address the window handed to the desktop, in UTF-8.
-std::string openedUtf8(const Text& address) { return textconv::utf8FromText(address); }
 
 class MainWindowTest : public testing::Test {
 protected:
     // The program as start-up builds it, with the recording desktop.
     void SetUp() override {
-        program = app::startProgram(values, desktop, Text(kClosingPage));
+        program = app::startProgram(values, desktop, kClosingPage);
         ASSERT_TRUE(program);
         window = program->window();
         actions = &program->actions();
@@ -66,10 +65,9 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     }
-    QString plain(std::string_view name) const { return qtui::toQString(window->GetText(name)); }
+    QString plain(std::string_view name) const { return qs(window->GetText(name)); }
 
     core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
-    Text& last = values.lastGeneratedCode;
     RecordingDesktop desktop;
     std::unique_ptr<app::RunningProgram> program;
     QPointer<qtui::MainWindow> window;
@@ -183,7 +181,7 @@ TEST_F(MainWindowTest, EnterStartsALineOnlyInTheCodeBox) {
     EXPECT_EQ(focusedName(), qs(names::kHoverBox));
     window->SetFocus(names::kWebButton);
     key(Qt::Key_Return);
-    EXPECT_TRUE(window->GetText(names::kCodeBox) == textconv::textFromUtf8("a\nb")) << "no default button";
+    EXPECT_EQ(window->GetText(names::kCodeBox), "a\nb") << "no default button";
 }
 
 TEST_F(MainWindowTest, SpaceClicksAFocusedButtonAndChecksAFocusedRadioButton) {
@@ -207,20 +205,20 @@ TEST_F(MainWindowTest, ArrowsOnAPushButtonDoNothing) {
 TEST_F(MainWindowTest, AContextMenuDoesNotRunTheHintActions) {
     click(names::kAccountBox);
     QTest::keyClicks(control(names::kAccountBox), "x");
-    window->SetText(names::kAccountBox, gbk("我们"));
+    window->SetText(names::kAccountBox, "我们");
     // What the toolkit sends around a context menu of the box.
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
     QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
     QApplication::sendEvent(control(names::kAccountBox), &out);
     QApplication::sendEvent(control(names::kAccountBox), &in);
     EXPECT_EQ(plain(names::kAccountBox), "我们");
-    window->SetText(names::kHoverBox, Text());
+    window->SetText(names::kHoverBox, "");
     QApplication::sendEvent(control(names::kHoverBox), &out);
     EXPECT_EQ(plain(names::kHoverBox), "");
 }
 
 TEST_F(MainWindowTest, TheCodeBoxShowsItsSelectionOnlyWhileItHasTheFocus) {
-    window->SetText(names::kCodeBox, Text(std::string(40, 'W')));
+    window->SetText(names::kCodeBox, std::string(40, 'W'));
     click(names::kCopyButton);
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     const QColor highlight = QApplication::palette(code).color(QPalette::Active, QPalette::Highlight);
@@ -240,14 +238,14 @@ TEST_F(MainWindowTest, TheCodeBoxShowsItsSelectionOnlyWhileItHasTheFocus) {
 }
 
 TEST_F(MainWindowTest, ReplacedContentPutsTheCaretAtTheStart) {
-    window->SetText(names::kHoverBox, gbk("点击这里给我发消息"));
+    window->SetText(names::kHoverBox, "点击这里给我发消息");
     EXPECT_EQ(static_cast<QLineEdit*>(control(names::kHoverBox))->cursorPosition(), 0);
-    window->SetText(names::kCodeBox, Text("abc"));
+    window->SetText(names::kCodeBox, "abc");
     EXPECT_EQ(static_cast<QPlainTextEdit*>(control(names::kCodeBox))->textCursor().position(), 0);
 }
 
 TEST_F(MainWindowTest, SingleLineBoxesTakeLongTexts) {
-    window->SetText(names::kAccountBox, Text(std::string(40000, 'a')));
+    window->SetText(names::kAccountBox, std::string(40000, 'a'));
     EXPECT_EQ(window->GetText(names::kAccountBox).size(), 40000u);
 }
 
@@ -262,7 +260,7 @@ TEST_F(MainWindowTest, EscapeClosesLikeTheCloseButtonAndOpensTheClosingPage) {
     key(Qt::Key_Escape);
     QApplication::processEvents();
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0], Text(kClosingPage));
+    EXPECT_EQ(desktop.opened[0], kClosingPage);
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "the window is destroyed";
@@ -336,7 +334,7 @@ TEST_F(MainWindowTest, TypedHintTextIsClearedLikeTheHintAndOtherTextStays) {
     EXPECT_EQ(plain(names::kHoverBox), "hello");
     window->SetFocus(names::kHoverBox);
     EXPECT_EQ(plain(names::kHoverBox), "hello");
-    window->SetText(names::kHoverBox, gbk("点击这里给我发消息"));
+    window->SetText(names::kHoverBox, "点击这里给我发消息");
     window->SetFocus(names::kCodeBox);
     window->SetFocus(names::kHoverBox);
     EXPECT_EQ(plain(names::kHoverBox), "");
@@ -355,7 +353,6 @@ TEST_F(MainWindowTest, AccountHintClearsOnlyWhileItShowsTheHint) {
 TEST_F(MainWindowTest, GenerateWebCodeUsesTheBoxesAndTheStyle) {
     click(names::kStyle2Radio);
     click(names::kWebButton);
-    EXPECT_EQ(window->GetText(names::kCodeBox), last);
     EXPECT_EQ(plain(names::kCodeBox),
               "<a target=\"_blank\" href=\"http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=2\" >"
               "<img border=\"0\" src=\"http://h.example/online.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=2\" "
@@ -365,14 +362,13 @@ TEST_F(MainWindowTest, GenerateWebCodeUsesTheBoxesAndTheStyle) {
 }
 
 TEST_F(MainWindowTest, EmptyAccountGivesTheNoticeAndLeavesTheCodeBox) {
-    window->SetText(names::kCodeBox, Text("keep"));
+    window->SetText(names::kCodeBox, "keep");
     click(names::kAccountBox); // clears the hint "我们"
     click(names::kWebButton);
     click(names::kForumButton);
     ASSERT_EQ(desktop.notices.size(), 2u);
-    EXPECT_EQ(desktop.notices[0], gbk("请输入旺旺号码"));
+    EXPECT_EQ(desktop.notices[0], "请输入旺旺号码");
     EXPECT_EQ(plain(names::kCodeBox), "keep");
-    EXPECT_TRUE(last.empty());
 }
 
 TEST_F(MainWindowTest, SpacesOnlyAccountIsNotEmpty) {
@@ -383,15 +379,15 @@ TEST_F(MainWindowTest, SpacesOnlyAccountIsNotEmpty) {
     EXPECT_TRUE(plain(names::kCodeBox).contains("uid=%20%20&s=1"));
 }
 
-TEST_F(MainWindowTest, CopyPutsTheBoxOnTheClipboardAndSelectsItAllInBytes) {
-    window->SetText(names::kCodeBox, gbk("中a国 edited"));
+TEST_F(MainWindowTest, CopyPutsTheBoxOnTheClipboardAndSelectsItAll) {
+    window->SetText(names::kCodeBox, "中a国 edited 😀");
     click(names::kCopyButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), "中a国 edited");
+    EXPECT_EQ(QApplication::clipboard()->text(), "中a国 edited 😀");
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     EXPECT_EQ(focusedName(), qs(names::kCodeBox));
-    EXPECT_EQ(code->textCursor().selectedText(), "中a国 edited");
+    EXPECT_EQ(code->textCursor().selectedText(), "中a国 edited 😀");
     EXPECT_EQ(code->textCursor().position(), code->toPlainText().size()) << "caret after the last character";
-    EXPECT_EQ(window->editBox(names::kCodeBox)->selectedCount(), 12) << "counted in code page 936 bytes";
+    EXPECT_EQ(window->editBox(names::kCodeBox)->selectedCount(), 19) << "counted in UTF-8 bytes";
 }
 
 // The window's copies of texts code page 936 holds are the recorded ones,
@@ -420,7 +416,29 @@ TEST_F(MainWindowTest, CopiesAreTheRecordedSnippets) {
         EXPECT_EQ(copied(names::kForumButton), onThisHost(c.forum)) << "case " << i;
         click(names::kChatButton);
         ASSERT_FALSE(desktop.opened.empty());
-        EXPECT_EQ(openedUtf8(desktop.opened.back()), onThisHost(c.chat)) << "case " << i;
+        EXPECT_EQ(desktop.opened.back(), onThisHost(c.chat)) << "case " << i;
+    }
+}
+
+// Texts code page 936 never held, pasted into both boxes, reach the copied
+// snippet whole: no character typed is lost on the way through the window.
+TEST_F(MainWindowTest, EveryCharacterPastedReachesTheCopiedSnippet) {
+    const auto paste = [&](std::string_view box, const std::string& text) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        click(box);
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+    };
+    for (const auto& [name, text] : beyondCodePage936()) {
+        paste(names::kAccountBox, text);
+        paste(names::kHoverBox, text);
+        click(names::kWebButton);
+        click(names::kCopyButton);
+        const std::string copied = QApplication::clipboard()->text().toStdString();
+        EXPECT_EQ(copied, values.generator.MakeWebCode(text, text, true)) << name;
+        const snippetreading::ReadSnippet read = snippetreading::read(copied);
+        EXPECT_EQ(read.uids, std::vector<std::string>(2, text)) << name;
+        EXPECT_EQ(read.alts, std::vector<std::string>{text}) << name;
     }
 }
 
@@ -433,20 +451,10 @@ TEST_F(MainWindowTest, CopyOfAnEmptyBoxLeavesAnEmptyClipboardText) {
     EXPECT_EQ(code->textCursor().position(), 0);
 }
 
-// The program's converter hands control to the window's events during a long
-// decode: an event posted before the call is handled before it returns.
-TEST_F(MainWindowTest, LongConversionsLetTheWindowHandleItsEvents) {
-    bool handled = false;
-    QTimer::singleShot(0, window, [&handled] { handled = true; });
-    Text encoded(std::string(4096, 'A'));
-    values.converter->Base64Decode(encoded);
-    EXPECT_TRUE(handled);
-}
-
 TEST_F(MainWindowTest, ChatOpensTheAddressAndDoesNothingForAnEmptyAccount) {
     click(names::kChatButton);
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0], Text("http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1"));
+    EXPECT_EQ(desktop.opened[0], "http://h.example/msg.ww?v=2&uid=%E6%88%91%E4%BB%AC&s=1");
     click(names::kAccountBox);
     click(names::kChatButton);
     EXPECT_EQ(desktop.opened.size(), 1u);
@@ -464,11 +472,12 @@ struct SelectionCase {
 
 class SelectionTest : public MainWindowTest, public testing::WithParamInterface<SelectionCase> {};
 
-// Positions count code page 936 bytes: a Chinese character counts two.
+// Positions count UTF-8 bytes, the way the texts count their lengths: a
+// Chinese character counts three.
 TEST_P(SelectionTest, SelectsByBytes) {
     const auto& c = GetParam();
     for (std::string_view box : {names::kCodeBox, names::kHoverBox}) {
-        window->SetText(box, gbk(c.text));
+        window->SetText(box, c.text);
         window->SetFocus(box);
         window->SetSelectionStart(box, c.start);
         window->SetSelectedCount(box, c.count);
@@ -489,21 +498,22 @@ TEST_P(SelectionTest, SelectsByBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionTest,
-    testing::Values(SelectionCase{"whole", "中a国", 0, 5, "中a国", 3},
-                    SelectionCase{"middle_ascii", "中a国", 2, 1, "a", 2},
-                    SelectionCase{"second_char", "中a国", 3, 2, "国", 3},
-                    SelectionCase{"past_the_end", "中a国", 2, 100, "a国", 3},
+    testing::Values(SelectionCase{"whole", "中a国", 0, 7, "中a国", 3},
+                    SelectionCase{"middle_ascii", "中a国", 3, 1, "a", 2},
+                    SelectionCase{"second_char", "中a国", 4, 3, "国", 3},
+                    SelectionCase{"past_the_end", "中a国", 3, 100, "a国", 3},
                     SelectionCase{"count_minus_one_selects_all", "中a国", 3, -1, "中a国", 3},
-                    SelectionCase{"other_negative_count", "中a国", 2, -7, "", 1},
+                    SelectionCase{"other_negative_count", "中a国", 3, -7, "", 1},
                     SelectionCase{"start_minus_one_then_nothing", "中a国", -1, 0, "", 3},
-                    SelectionCase{"other_negative_start", "中a国", -9, 2, "中", 1},
+                    SelectionCase{"other_negative_start", "中a国", -9, 3, "中", 1},
+                    SelectionCase{"beyond_the_plane", "a😀b", 1, 4, "😀", 3},
                     SelectionCase{"empty_box", "", 0, 0, "", 0}),
     testsupport::caseName);
 
 TEST_F(MainWindowTest, StartMinusOnePutsTheCaretAfterTheLastCharacter) {
-    window->SetText(names::kCodeBox, gbk("中文"));
+    window->SetText(names::kCodeBox, "中文");
     window->SetFocus(names::kCodeBox);
-    window->SetSelectedCount(names::kCodeBox, 2);
+    window->SetSelectedCount(names::kCodeBox, 3);
     window->SetSelectionStart(names::kCodeBox, -1);
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     EXPECT_FALSE(code->textCursor().hasSelection());
@@ -514,7 +524,7 @@ TEST_F(MainWindowTest, LongSnippetsWrapInTheCodeBoxWithAScrollBar) {
     auto* code = static_cast<QPlainTextEdit*>(control(names::kCodeBox));
     EXPECT_EQ(code->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(code->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    window->SetText(names::kCodeBox, Text(std::string(3000, 'x')));
+    window->SetText(names::kCodeBox, std::string(3000, 'x'));
     QApplication::processEvents();
     EXPECT_GT(code->verticalScrollBar()->maximum(), 0);
 }

@@ -7,18 +7,23 @@
 #include "ui/desktop_services.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct RecordingDesktop : ui::DesktopServices {
-    std::vector<textconv::Text> opened;
-    std::vector<textconv::Text> notices;
+    std::vector<std::string> opened;
+    std::vector<std::string> notices;
+    std::vector<std::string> failures;
     std::function<void()> duringNotice; // runs while the "box" is open
 
-    void OpenWebAddress(const textconv::Text& address) override { opened.push_back(address); }
-    int ShowTimedNotice(const textconv::Text& message, const ui::NoticeOptions&) override {
-        notices.push_back(message);
+    void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }
+    int ShowTimedNotice(std::string_view message, const ui::NoticeOptions&) override {
+        notices.emplace_back(message);
         if (duringNotice) duringNotice();
         return 0;
     }
-    void PutOnClipboard(const textconv::Text& text) override { qtui::QtDesktopServices().PutOnClipboard(text); }
+    void PutOnClipboard(std::string_view text) override { qtui::QtDesktopServices().PutOnClipboard(text); }
+    void ShowStartFailure(std::string_view title, std::string_view message) override {
+        failures.push_back(std::string(title) + "|" + std::string(message));
+    }
 };

@@ -47,7 +47,7 @@ TEST(TimedNotice, ShowsPaddedMessageWithTitleAndOkOverTheActiveWindow) {
     qtui::QtDesktopServices services;
     SeenBox seen;
     inspectNoticeSoon(seen, true);
-    const int result = services.ShowTimedNotice(testsupport::gbk("请输入旺旺号码"));
+    const int result = services.ShowTimedNotice("请输入旺旺号码");
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, " 请输入旺旺号码 ");
     EXPECT_EQ(seen.title, "提示");
@@ -64,7 +64,7 @@ TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
     inspectNoticeSoon(seen, false);
     QElapsedTimer clock;
     clock.start();
-    const int result = services.ShowTimedNotice(testsupport::gbk("x"), {.timeoutMs = 400});
+    const int result = services.ShowTimedNotice("x", {.timeoutMs = 400});
     EXPECT_TRUE(seen.seen) << "the box was open while waiting";
     EXPECT_GE(clock.elapsed(), 390); // a precise timer, give or take a tick
     EXPECT_EQ(result, ui::kTimedOutResult - 1);
@@ -76,41 +76,39 @@ TEST(TimedNotice, ClosesByItselfAfterTheTimeout) {
 class NoticeOverTheWindow : public testing::Test {
 protected:
     void SetUp() override {
-        program = app::startProgram(values, services, textconv::Text("http://closing.example"));
+        program = app::startProgram(values, services, "http://closing.example");
         ASSERT_TRUE(program);
         window = program->window();
         ui::WindowEvents events = program->actions().events();
         events.canBeClosed = nullptr; // no browser from these tests
         window->setEvents(events);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        window->SetText(ui::names::kAccountBox, textconv::Text());
+        window->SetText(ui::names::kAccountBox, "");
     }
     void TearDown() override { delete window; }
 
     qtui::QtDesktopServices services;
     core::ProgramValues values{"h.example", snippets::ServiceProfile{}};
-    textconv::Text& last = values.lastGeneratedCode;
     std::unique_ptr<app::RunningProgram> program;
     QPointer<qtui::MainWindow> window;
 };
 
 TEST_F(NoticeOverTheWindow, EmptyAccountShowsItOverTheWindowAndTheActionGoesOnAfterwards) {
-    window->SetText(ui::names::kCodeBox, textconv::Text("before"));
+    window->SetText(ui::names::kCodeBox, "before");
     SeenBox seen;
     inspectNoticeSoon(seen, true);
     QTest::mouseClick(window->control(ui::names::kWebButton), Qt::LeftButton);
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, " 请输入旺旺号码 ");
     EXPECT_EQ(seen.parent, window.data());
-    EXPECT_EQ(window->GetText(ui::names::kCodeBox), textconv::Text("before"));
-    EXPECT_TRUE(last.empty());
+    EXPECT_EQ(window->GetText(ui::names::kCodeBox), "before");
 }
 
 TEST_F(NoticeOverTheWindow, TheWindowMayGoWhileItIsOpen) {
     // The desktop session ends while the notice is up: the window closes and
     // takes the notice with it; the action returns without touching either.
     bool ended = false;
-    QTimer::singleShot(150, [&] { ended = window && window->sessionEnding(); });
+    QTimer::singleShot(150, [&] { ended = window && window->endSession(); });
     QTest::mouseClick(window->control(ui::names::kWebButton), Qt::LeftButton);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000)) << "the window is destroyed";

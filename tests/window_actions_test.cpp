@@ -1,0 +1,254 @@
+// The window's actions, its life (Load, closing, the end of the session) and
+// the program's wiring, on a fake window and a fake desktop: what every front
+// end runs, without a toolkit. Texts beyond code page 936 pass through whole.
+#include "core/program_texts.h"
+#include "snippets/snippet_generator.h"
+#include "ui/control_table.h"
+#include "ui/edit_selection.h"
+#include "ui/window_keys.h"
+#include "ui/window_program.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace names = ui::names;
+
+// A window of the control table's boxes and radio buttons, which records what
+// is done to it and raises the focus events as a toolkit would.
+class FakeWindow : public ui::MainWindowBase {
+public:
+    FakeWindow() {
+        for (const ui::ControlRow& row : ui::kControls)
+            if (row.kind == ui::ControlKind::EditBox) texts[std::string(row.name)] = std::string(row.text);
+    }
+
+    std::string GetText(std::string_view box) const override {
+        const auto it = texts.find(box);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    void SetText(std::string_view box, std::string_view text) override {
+        if (auto it = texts.find(box); it != texts.end()) it->second = text;
+    }
+    bool IsChecked(std::string_view radio) const override { return radio == checked; }
+    void SetFocus(std::string_view control) override {
+        if (control == focused) return;
+        const std::string old = focused;
+        focused = control;
+        ui::raiseEvent(events().lostFocus, old);
+        ui::raiseEvent(events().gotFocus, control);
+    }
+    void SetSelectionStart(std::string_view box, std::int32_t v) override {
+        selections[std::string(box)].setStart(v, units(box));
+    }
+    void SetSelectedCount(std::string_view box, std::int32_t v) override {
+        selections[std::string(box)].setCount(v, units(box));
+    }
+
+    // The user's side.
+    void click(std::string_view button) {
+        SetFocus(button);
+        ui::raiseEvent(events().clicked, button);
+    }
+    std::optional<bool> askToClose() { return events().canBeClosed ? events().canBeClosed() : std::nullopt; }
+
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, ui::EditSelection> selections;
+    std::string checked = std::string(names::kStyle1Radio);
+    std::string focused;
+    bool creatable = true, created = false, minimisedNow = false;
+    std::vector<std::string> steps;
+
+private:
+    std::u16string units(std::string_view box) const {
+        // The fake's texts are ASCII and Chinese: UTF-16 by a plain decode.
+        std::u16string out;
+        const std::string text = GetText(box);
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = n == 1 ? c : c & (0x7F >> n);
+            for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            if (cp >= 0x10000) {
+                out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(cp);
+            }
+            i += static_cast<std::size_t>(n);
+        }
+        return out;
+    }
+
+    bool exists() const override { return created; }
+    bool minimised() const override { return minimisedNow; }
+    void restore() override { steps.push_back("restore"); }
+    void bringToFront() override { steps.push_back("bring to front"); }
+    bool create() override {
+        steps.push_back("create");
+        created = creatable;
+        return creatable;
+    }
+    void showActivated() override {
+        steps.push_back("show");
+        focused = ui::focusCycle().front()->name;
+    }
+};
+
+struct FakeDesktop : ui::DesktopServices {
+    std::vector<std::string> opened, notices, clipboard, failures;
+    void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }
+    int ShowTimedNotice(std::string_view message, const ui::NoticeOptions&) override {
+        notices.emplace_back(message);
+        return 0;
+    }
+    void PutOnClipboard(std::string_view text) override { clipboard.emplace_back(text); }
+    void ShowStartFailure(std::string_view title, std::string_view message) override {
+        failures.push_back(std::string(title) + "|" + std::string(message));
+    }
+};
+
+class WindowActionsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program.start()); }
+
+    FakeWindow window;
+    FakeDesktop desktop;
+    snippets::SnippetGenerator generator{"h.example"};
+    ui::WindowProgram program{window, generator, desktop, "http://closing.example"};
+};
+
+// Texts the code page never held, each passed through whole: the hover text
+// as typed (HTML-escaped), the account as its own UTF-8, percent-encoded.
+TEST_F(WindowActionsTest, EveryCharacterTypedReachesTheSnippet) {
+    const struct {
+        std::string account, hover, uid;
+    } cases[] = {
+        {"한국상점", "欢迎👍🏽光临", "%ED%95%9C%EA%B5%AD%EC%83%81%EC%A0%90"},
+        {"𪚥", "e\u0301 \u00A0•ẞ", "%F0%AA%9A%A5"},
+        {"🇨🇳\uE000", "ไทย عربي", "%F0%9F%87%A8%F0%9F%87%B3%EE%80%80"},
+    };
+    for (const auto& c : cases) {
+        window.texts[std::string(names::kAccountBox)] = c.account;
+        window.texts[std::string(names::kHoverBox)] = c.hover;
+        window.click(names::kWebButton);
+        EXPECT_EQ(window.GetText(names::kCodeBox), generator.MakeWebCode(c.account, c.hover, true));
+        EXPECT_NE(window.GetText(names::kCodeBox).find("uid=" + c.uid + "&"), std::string::npos);
+        EXPECT_NE(window.GetText(names::kCodeBox).find("alt=\"" + c.hover + "\""), std::string::npos);
+        window.click(names::kChatButton);
+        EXPECT_EQ(desktop.opened.back(), "http://h.example/msg.ww?v=2&uid=" + c.uid + "&s=1");
+    }
+}
+
+TEST_F(WindowActionsTest, AnEmptyAccountGetsTheNoticeAndLeavesTheCodeBox) {
+    window.texts[std::string(names::kCodeBox)] = "earlier snippet";
+    window.click(names::kAccountBox); // clears the hint 我们
+    EXPECT_EQ(window.GetText(names::kAccountBox), "");
+    for (const std::string_view button : {names::kWebButton, names::kForumButton}) window.click(button);
+    EXPECT_EQ(desktop.notices, (std::vector<std::string>(2, std::string(core::kEmptyAccountMessage))));
+    EXPECT_EQ(window.GetText(names::kCodeBox), "earlier snippet");
+    window.click(names::kChatButton);
+    EXPECT_TRUE(desktop.opened.empty()) << "the chat button does nothing without an account";
+}
+
+TEST_F(WindowActionsTest, TheHoverHintGoesOnFocusAndComesBackWhenLeftEmpty) {
+    window.SetFocus(names::kHoverBox);
+    EXPECT_EQ(window.GetText(names::kHoverBox), "");
+    window.click(names::kForumButton); // the box loses the focus empty
+    EXPECT_EQ(window.GetText(names::kHoverBox), ui::kHoverHint);
+    window.texts[std::string(names::kHoverBox)] = "typed";
+    window.SetFocus(names::kHoverBox);
+    window.click(names::kWebButton);
+    EXPECT_EQ(window.GetText(names::kHoverBox), "typed");
+}
+
+// Copy puts the box as it stands on the clipboard, then selects all of it,
+// counted in the text's UTF-8 bytes, with the caret after the last character.
+TEST_F(WindowActionsTest, CopySelectsTheWholeCodeBox) {
+    const std::string edited = "中a国 edited 😀";
+    window.texts[std::string(names::kCodeBox)] = edited;
+    window.click(names::kCopyButton);
+    EXPECT_EQ(desktop.clipboard, std::vector<std::string>{edited});
+    EXPECT_EQ(window.focused, names::kCodeBox);
+    const ui::EditSelection& s = window.selections[std::string(names::kCodeBox)];
+    EXPECT_EQ(s.start(), 0);
+    EXPECT_EQ(s.count(), static_cast<std::int32_t>(edited.size()));
+}
+
+TEST_F(WindowActionsTest, ClosingOpensTheClosingPageAndGivesNoVerdict) {
+    EXPECT_EQ(window.askToClose(), std::nullopt);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://closing.example"});
+    EXPECT_TRUE(window.closeRequested());
+}
+
+// ---- the window's life and the wiring ----
+
+TEST(MainWindowBase, LoadCreatesOnceThenRestoresOrActivates) {
+    FakeWindow window;
+    int created = 0;
+    ui::WindowEvents events;
+    events.created = [&] { ++created; };
+    window.setEvents(events);
+    EXPECT_TRUE(window.Load());
+    window.minimisedNow = true;
+    EXPECT_TRUE(window.Load());
+    window.minimisedNow = false;
+    EXPECT_TRUE(window.Load());
+    EXPECT_EQ(window.steps, (std::vector<std::string>{"create", "show", "restore", "bring to front"}));
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(window.focused, ui::focusCycle().front()->name);
+}
+
+TEST(MainWindowBase, TheVerdictDecidesClosingAndTheEndOfTheSession) {
+    FakeWindow window;
+    std::optional<bool> verdict = false;
+    int asked = 0;
+    ui::WindowEvents events;
+    events.canBeClosed = [&] {
+        ++asked;
+        return verdict;
+    };
+    window.setEvents(events);
+    EXPECT_FALSE(window.closeRequested()) << "false keeps the window";
+    EXPECT_FALSE(window.sessionEnding()) << "false refuses the end of the session";
+    verdict = true;
+    EXPECT_TRUE(window.closeRequested());
+    verdict = std::nullopt;
+    EXPECT_TRUE(window.closeRequested()) << "no verdict lets it close";
+    EXPECT_TRUE(window.sessionEnding());
+    const int before = asked;
+    verdict = false;
+    EXPECT_TRUE(window.closeRequested()) << "once the session may end, the window goes without asking again";
+    EXPECT_EQ(asked, before);
+}
+
+TEST(WindowProgram, AWindowThatCannotLoadGetsTheErrorBox) {
+    FakeWindow window;
+    window.creatable = false;
+    FakeDesktop desktop;
+    snippets::SnippetGenerator generator("h.example");
+    ui::WindowProgram program(window, generator, desktop, "http://closing.example");
+    EXPECT_FALSE(program.start("ignored"));
+    EXPECT_EQ(desktop.failures, std::vector<std::string>{"错误|载入启动窗口失败"});
+    EXPECT_TRUE(desktop.notices.empty());
+}
+
+TEST(WindowProgram, ASettingsWarningIsShownOnceAsTheWindowAppears) {
+    FakeWindow window;
+    FakeDesktop desktop;
+    snippets::SnippetGenerator generator("h.example");
+    ui::WindowProgram program(window, generator, desktop, "http://closing.example");
+    EXPECT_TRUE(program.start("/home/u/.config/Zembrolt/zembrolt.conf: unknown site=x"));
+    ASSERT_EQ(desktop.notices.size(), 1u);
+    EXPECT_EQ(desktop.notices[0], std::string(ui::kSettingsWarningLead) +
+                                      "\n/home/u/.config/Zembrolt/zembrolt.conf: unknown site=x");
+    EXPECT_TRUE(window.created);
+    EXPECT_TRUE(program.start()) << "a second start only brings the window forward";
+    EXPECT_EQ(desktop.notices.size(), 1u);
+}
+
+} // namespace
