@@ -55,7 +55,12 @@ bool PictureBox::setFrames(std::vector<PictureFrame> frames) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     if (frames_.empty()) return;
-    QPainter(this).drawImage(0, 0, frames_[static_cast<std::size_t>(current_)].image);
+    // A picture drawn at twice the size fills the box's logical size, which
+    // at 125 % or 150 % is no whole multiple of it: smoothly, never blocky
+    // (ui::badgeDrawing).
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(0, 0, frames_[static_cast<std::size_t>(current_)].image);
     // The animation starts with the first paint and runs on timer events, so
     // it never makes the interface wait.
     if (frames_.size() > 1 && !timer_.isActive()) timer_.start(frames_[static_cast<std::size_t>(current_)].delayMs);

@@ -73,14 +73,26 @@ inline constexpr std::array<ControlRow, 19> kControls{{
     {names::kStyle1Radio, ControlKind::RadioBox, "badge style 1", 6, 9, 72, 24, "风格一", 1, "风格一"},
 }};
 
-// A badge's picture for a screen of `devicePixelRatio`: from 1.5 on, the one
-// drawn at twice the size ("badge@2x.gif" beside "badge.gif"), shown at the
-// box's size in logical pixels.
-inline constexpr double kLargePicturesFromRatio = 1.5;
-inline std::string picturePathFor(std::string_view path, double devicePixelRatio) {
+// How a badge is drawn on a screen that shows `scale` device pixels for each
+// pixel of this table, the same in every front end: above 1, the picture
+// drawn at twice the size ("badge@2x.gif" beside "badge.gif") at scale / 2
+// of its own size, which at 125 % or 150 % shrinks a sharp picture rather
+// than blowing up a small one; at 1 and below, the plain picture at scale.
+// A factor that is no whole number is drawn with a smooth filter, never by
+// repeating pixels.
+struct BadgeDrawing {
+    bool large;    // the picture drawn at twice the size
+    double factor; // its size on the screen, in device pixels per pixel of the picture
+};
+constexpr BadgeDrawing badgeDrawing(double scale) {
+    return scale > 1.0 ? BadgeDrawing{true, scale / 2} : BadgeDrawing{false, scale};
+}
+
+// The picture badgeDrawing picks for `path` on a screen of `scale`.
+inline std::string picturePathFor(std::string_view path, double scale) {
     std::string chosen(path);
     const auto dot = chosen.rfind('.');
-    if (devicePixelRatio >= kLargePicturesFromRatio && dot != std::string::npos) chosen.insert(dot, "@2x");
+    if (badgeDrawing(scale).large && dot != std::string::npos) chosen.insert(dot, "@2x");
     return chosen;
 }
 

@@ -139,15 +139,7 @@ MainWindow::~MainWindow() {
     if (font_) DeleteObject(font_);
 }
 
-bool MainWindow::Load() {
-    if (window_) {
-        if (IsIconic(window_)) {
-            ShowWindow(window_, SW_RESTORE);
-        } else {
-            SetForegroundWindow(window_);
-        }
-        return true;
-    }
+bool MainWindow::create() {
     const std::wstring title = wideFromUtf8(ui::kWindowTitle);
     // Still hidden; windowProc takes the window over at its first message.
     CreateWindowExW(kWindowExStyle, registerWindowClass(instance_, &MainWindow::windowProc), title.c_str(),
@@ -165,13 +157,14 @@ bool MainWindow::Load() {
     const ui::Origin origin = ui::centredOrigin(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                                 outerWidth, outerHeight);
     SetWindowPos(window_, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
 
-    if (events_.created) events_.created();
+void MainWindow::showActivated() {
     // Activation puts the focus on the first control of the cycle.
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
-    return true;
 }
 
 HWND MainWindow::createControl(const ui::ControlRow& row, DWORD style, DWORD exStyle, const wchar_t* className,
@@ -222,10 +215,9 @@ void MainWindow::applyDpi(UINT dpi) {
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_))
         font = CreateFontIndirectW(&metrics.lfMessageFont);
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    // Pictures grow by whole factors only, so their edges stay sharp. Where
-    // the factor is even the ones drawn at twice the size stand in.
-    const int factor = std::max(1, static_cast<int>(dpi_ / 96));
-    const bool large = factor % 2 == 0;
+    // The badges follow the rule every front end shares (ui::badgeDrawing).
+    const double scale = static_cast<double>(dpi_) / 96;
+    const ui::BadgeDrawing drawing = ui::badgeDrawing(scale);
     std::size_t badge = 0;
     for (const Control& c : controls_) {
         const ui::ControlRow& row = *c.row;
@@ -234,12 +226,11 @@ void MainWindow::applyDpi(UINT dpi) {
         SendMessageW(c.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (row.kind == ControlKind::PicBox) {
             Badge& b = badges_[badge++];
-            if (large && !b.large) {
-                const double ratio = static_cast<double>(dpi_) / 96;
-                b.large = std::make_unique<Picture>(assets_(instance_, ui::picturePathFor(row.text, ratio)));
-            }
-            const bool useLarge = large && !b.large->empty();
-            showPicture(c.handle, useLarge ? b.large.get() : b.plain.get(), useLarge ? factor / 2 : factor);
+            if (drawing.large && !b.large)
+                b.large = std::make_unique<Picture>(assets_(instance_, ui::picturePathFor(row.text, scale)));
+            const bool useLarge = drawing.large && !b.large->empty();
+            // Without its large picture a badge is the plain one at the whole scale.
+            showPicture(c.handle, useLarge ? b.large.get() : b.plain.get(), useLarge ? drawing.factor : scale);
         }
     }
     if (font_) DeleteObject(font_);
@@ -269,14 +260,14 @@ std::wstring MainWindow::wideText(HWND box) const {
     return text;
 }
 
-textconv::Text MainWindow::GetText(std::string_view box) const {
+std::string MainWindow::GetText(std::string_view box) const {
     if (!selections_.count(box)) return {};
-    return textFromWide(wideText(control(box)));
+    return utf8FromWide(wideText(control(box)));
 }
 
-void MainWindow::SetText(std::string_view box, const textconv::Text& text) {
+void MainWindow::SetText(std::string_view box, std::string_view text) {
     if (!selections_.count(box)) return;
-    const std::wstring wide = wideFromText(text);
+    const std::wstring wide = wideFromUtf8(text);
     if (box == names::kCodeBox) wrapCodeBox(!hasLongLine(wide), false);
     HWND h = control(box);
     SetWindowTextW(h, wide.c_str());
@@ -299,14 +290,14 @@ void MainWindow::SetFocus(std::string_view name) {
 void MainWindow::SetSelectionStart(std::string_view box, std::int32_t v) {
     const auto it = selections_.find(box);
     if (it == selections_.end()) return;
-    it->second.setStart(v, [&] { return static_cast<std::int64_t>(GetText(box).size()); });
+    it->second.setStart(v, unitsOf(wideText(control(box))));
     applySelection(box);
 }
 
 void MainWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
     const auto it = selections_.find(box);
     if (it == selections_.end()) return;
-    it->second.setCount(v, [&] { return static_cast<std::int64_t>(GetText(box).size()); });
+    it->second.setCount(v, unitsOf(wideText(control(box))));
     applySelection(box);
 }
 
@@ -405,10 +396,6 @@ bool MainWindow::preTranslate(const MSG& message) {
 
 void MainWindow::requestClose() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 
-std::optional<bool> MainWindow::raiseCanBeClosed() {
-    return events_.canBeClosed ? events_.canBeClosed() : std::nullopt;
-}
-
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -430,13 +417,13 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (HIWORD(wParam)) {
         case BN_CLICKED:
             if (c->row->kind == ControlKind::RadioBox) check(*c->row);
-            ui::raiseEvent(events_.clicked, name);
+            ui::raiseEvent(events().clicked, name);
             return 0;
         case EN_SETFOCUS:
-            ui::raiseEvent(events_.gotFocus, name);
+            ui::raiseEvent(events().gotFocus, name);
             return 0;
         case EN_KILLFOCUS:
-            ui::raiseEvent(events_.lostFocus, name);
+            ui::raiseEvent(events().lostFocus, name);
             return 0;
         default:
             break;
@@ -464,14 +451,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
         // The close button, Alt+F4, the system menu's Close and Esc.
-        if (closeApproved_ || raiseCanBeClosed() != false) DestroyWindow(window_);
+        if (closeRequested()) DestroyWindow(window_);
         return 0;
     case WM_QUERYENDSESSION:
         // The end of the desktop session asks like a close request; false
         // refuses it.
-        if (raiseCanBeClosed() == false) return FALSE;
-        closeApproved_ = true;
-        return TRUE;
+        return sessionEnding() ? TRUE : FALSE;
     case WM_ENDSESSION:
         if (wParam) DestroyWindow(window_);
         return 0;

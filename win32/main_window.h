@@ -4,10 +4,9 @@
 // layout follows the window's DPI (per-monitor aware).
 #pragma once
 
-#include "textconv/text.h"
 #include "ui/control_table.h"
 #include "ui/edit_selection.h"
-#include "ui/window_controls.h"
+#include "ui/main_window_base.h"
 #include "ui/window_keys.h"
 #include "win32/picture_box.h"
 
@@ -31,23 +30,18 @@ std::string resourceAsset(HINSTANCE instance, std::string_view file);
 // ("badge-style1-online.gif" is BADGE_STYLE1_ONLINE_GIF).
 std::wstring resourceName(std::string_view file);
 
-class MainWindow : public ui::WindowControls, private ui::KeyboardTarget {
+// Load, closing and the end of the session follow ui::MainWindowBase; a
+// picture that cannot be read fails Load like a control that cannot be made.
+class MainWindow : public ui::MainWindowBase, private ui::KeyboardTarget {
 public:
     explicit MainWindow(HINSTANCE instance, AssetReader assets = resourceAsset);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    void setEvents(ui::WindowEvents events) { events_ = std::move(events); }
-
-    // Creates the window and its controls, raises Created and shows the window
-    // activated; if it exists already, restores or activates it. False when
-    // the window, a control or a picture cannot be created.
-    bool Load();
-
     // The control operations.
-    textconv::Text GetText(std::string_view box) const override;
-    void SetText(std::string_view box, const textconv::Text& text) override;
+    std::string GetText(std::string_view box) const override;
+    void SetText(std::string_view box, std::string_view text) override;
     bool IsChecked(std::string_view radio) const override;
     void SetFocus(std::string_view control) override;
     void SetSelectionStart(std::string_view box, std::int32_t v) override;
@@ -65,6 +59,14 @@ private:
         const ui::ControlRow* row;
         HWND handle;
     };
+
+    // The toolkit's steps of Load (ui::MainWindowBase).
+    bool exists() const override { return window_ != nullptr; }
+    bool minimised() const override { return IsIconic(window_) != 0; }
+    void restore() override { ShowWindow(window_, SW_RESTORE); }
+    void bringToFront() override { SetForegroundWindow(window_); }
+    bool create() override;
+    void showActivated() override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,17 +87,14 @@ private:
     void focus(const ui::ControlRow& row, int step) override;
     void check(const ui::ControlRow& radio) override;
     void requestClose() override;
-    std::optional<bool> raiseCanBeClosed();
     void focusFirstOrRemembered();
 
     HINSTANCE instance_;
     AssetReader assets_;
-    ui::WindowEvents events_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     HWND remembered_ = nullptr; // the control that had the focus when the window was deactivated
-    bool closeApproved_ = false;
     bool codeBoxWraps_ = true;
     bool replacing_ = false; // the code box is being replaced: its focus changes raise no events
     std::vector<Control> controls_; // in the table's order

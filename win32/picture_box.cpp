@@ -5,6 +5,8 @@
 #include <gdiplus.h>
 #include <shlwapi.h>
 
+#include <cmath>
+
 namespace winui {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr UINT_PTR kAnimationTimer = 1;
 
 struct BoxState {
     const Picture* picture = nullptr;
-    int scale = 1;
+    double factor = 1;
     std::size_t current = 0;
     bool animating = false;
 };
@@ -32,9 +34,21 @@ void paint(HWND box, BoxState& state) {
         HDC source = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(source, frame.bitmap);
         const SIZE size = state.picture->size();
-        // Whole multiples only: each pixel becomes a block, edges stay sharp.
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, 0, 0, size.cx * state.scale, size.cy * state.scale, source, 0, 0, size.cx, size.cy, SRCCOPY);
+        const int width = static_cast<int>(std::lround(size.cx * state.factor));
+        const int height = static_cast<int>(std::lround(size.cy * state.factor));
+        if (state.factor == std::floor(state.factor)) {
+            // A whole multiple: each pixel becomes a block, edges stay sharp.
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, 0, 0, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+        } else {
+            // Any other size, smoothly.
+            Gdiplus::Bitmap bitmap(frame.bitmap, nullptr);
+            Gdiplus::Graphics graphics(dc);
+            graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+            graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+            graphics.DrawImage(&bitmap, Gdiplus::Rect(0, 0, width, height), 0, 0, size.cx, size.cy,
+                               Gdiplus::UnitPixel);
+        }
         SelectObject(source, old);
         DeleteDC(source);
         // The animation starts with the first paint and runs on timer
@@ -133,10 +147,10 @@ const wchar_t* pictureBoxClass(HINSTANCE instance) {
     return name;
 }
 
-void showPicture(HWND box, const Picture* picture, int scale) {
+void showPicture(HWND box, const Picture* picture, double factor) {
     if (BoxState* state = stateOf(box)) {
         state->picture = picture;
-        state->scale = scale < 1 ? 1 : scale;
+        state->factor = factor > 0 ? factor : 1;
         InvalidateRect(box, nullptr, FALSE);
     }
 }

@@ -1,6 +1,5 @@
-// A picture box on Win32: shows a GIF at its natural size (or a whole
-// multiple of it on a high-DPI screen) from the top-left corner, transparent
-// pixels white. Multi-frame images loop endlessly, whatever loop count they
+// A picture box on Win32: shows a GIF from the top-left corner at the size
+// the window's scale asks for (ui::badgeDrawing), transparent pixels white. Multi-frame images loop endlessly, whatever loop count they
 // store; a stored delay of 0 counts as 50 ms. GDI+ decodes the frames.
 #pragma once
 
@@ -39,9 +38,9 @@ private:
 // The window class of the picture boxes; registered once per process.
 const wchar_t* pictureBoxClass(HINSTANCE instance);
 
-// Hands `picture` to the box, which shows it scaled by `scale` (1 or more)
-// and starts animating at its first paint. The box does not own it.
-void showPicture(HWND box, const Picture* picture, int scale);
+// Hands `picture` to the box, which shows it scaled by `factor` and starts
+// animating at its first paint. The box does not own it.
+void showPicture(HWND box, const Picture* picture, double factor);
 
 // For tests and screenshots: the frame the box shows now.
 int currentFrame(HWND box);

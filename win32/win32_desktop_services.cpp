@@ -25,15 +25,15 @@ void CALLBACK closeNotice(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-void Win32DesktopServices::OpenWebAddress(const textconv::Text& address) {
+void Win32DesktopServices::OpenWebAddress(std::string_view address) {
     // Returns at once; the browser starts by itself.
-    const std::wstring file = wideFromText(address);
+    const std::wstring file = wideFromUtf8(address);
     ShellExecuteW(nullptr, L"open", file.c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
-int Win32DesktopServices::ShowTimedNotice(const textconv::Text& message, const ui::NoticeOptions& options) {
+int Win32DesktopServices::ShowTimedNotice(std::string_view message, const ui::NoticeOptions& options) {
     HWND owner = GetActiveWindow();
-    const std::wstring text = wideFromText(ui::noticeBoxText(message));
+    const std::wstring text = wideFromUtf8(ui::noticeBoxText(message));
     const std::wstring title = wideFromUtf8(options.titleUtf8);
     noticeBox = nullptr;
     noticeHook = SetWindowsHookExW(WH_CBT, catchBox, nullptr, GetCurrentThreadId());
@@ -48,10 +48,10 @@ int Win32DesktopServices::ShowTimedNotice(const textconv::Text& message, const u
     return result - 1;
 }
 
-void Win32DesktopServices::PutOnClipboard(const textconv::Text& text) {
+void Win32DesktopServices::PutOnClipboard(std::string_view text) {
     if (!OpenClipboard(clipboardOwner_)) return;
     EmptyClipboard();
-    const std::wstring wide = wideFromText(text);
+    const std::wstring wide = wideFromUtf8(text);
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     // Zero-filled, so the text ends with its terminating zero.
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes)) {
@@ -64,6 +64,10 @@ void Win32DesktopServices::PutOnClipboard(const textconv::Text& text) {
         }
     }
     CloseClipboard();
+}
+
+void Win32DesktopServices::ShowStartFailure(std::string_view title, std::string_view message) {
+    MessageBoxW(nullptr, wideFromUtf8(message).c_str(), wideFromUtf8(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace winui

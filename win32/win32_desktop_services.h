@@ -11,9 +11,10 @@ namespace winui {
 
 class Win32DesktopServices : public ui::DesktopServices {
 public:
-    void OpenWebAddress(const textconv::Text& address) override;
-    int ShowTimedNotice(const textconv::Text& message, const ui::NoticeOptions& options = {}) override;
-    void PutOnClipboard(const textconv::Text& text) override;
+    void OpenWebAddress(std::string_view address) override;
+    int ShowTimedNotice(std::string_view message, const ui::NoticeOptions& options = {}) override;
+    void PutOnClipboard(std::string_view text) override;
+    void ShowStartFailure(std::string_view title, std::string_view message) override;
 
     // The window the clipboard's data belongs to: Windows takes no data on a
     // clipboard that has no owner.

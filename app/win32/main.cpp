@@ -5,8 +5,7 @@
 #include "app/win32/snippet_settings.h"
 #include "core/program_values.h"
 #include "core/settings.h"
-#include "textconv/utf8_text.h"
-#include "ui/window_actions.h"
+#include "ui/window_program.h"
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
 #include "win32/win32_desktop_services.h"
@@ -20,8 +19,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr wchar_t kLoadFailed[] = L"载入启动窗口失败";
 
 // What the process needs from Windows before a window: COM for the shell's
 // open verb, the common controls in their themed version, and GDI+ for the
@@ -53,24 +50,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     // The program-wide values exist before the window's first event.
     core::ProgramValues& values = core::programValues();
-    values.generator.setProfile(
-        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile(), std::cerr));
+    const core::SettingsChoice settings =
+        app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile());
+    values.generator.setProfile(settings.profile);
+    if (!settings.warning.empty()) std::cerr << "zembrolt: " << settings.warning << '\n';
 
-    int status = -1;
-    {
-        winui::Win32DesktopServices services;
-        winui::MainWindow window(instance);
-        ui::WindowActions actions(window, values.generator, services,
-                                  textconv::textFromUtf8(core::settings::kClosingPage));
-        window.setEvents(actions.events());
-        // Long conversions let the window handle its messages while they run.
-        winui::installWin32MessagePump();
-        if (!window.Load()) {
-            MessageBoxW(nullptr, kLoadFailed, L"错误", MB_OK | MB_ICONERROR);
-            return -1;
-        }
-        services.setClipboardOwner(window.handle());
-        status = winui::runMessageLoop(window);
-    }
-    return status;
+    winui::Win32DesktopServices services;
+    winui::MainWindow window(instance);
+    ui::WindowProgram program(window, values.generator, services, std::string(core::settings::kClosingPage));
+    if (!program.start(settings.warning)) return -1;
+    services.setClipboardOwner(window.handle());
+    return winui::runMessageLoop(window);
 }

@@ -1,10 +1,11 @@
 """The desktop program as a user meets it, run by run-e2e inside its X session
-(and with --wine inside its wine prefix): four runs of the window, clicked and
-typed at, its snippets read back from the clipboard and held against the
-literal and zembrolt-cli's, the addresses it opens read from the recording
-xdg-open, the settings file read at start-up; with --wine also the end of the
-Windows session, the window at 200 % and, with --accessible-tree, what a
-screen reader hears.
+(and with --wine inside its wine prefix): runs of the window, clicked, typed
+and pasted at, its snippets read back from the clipboard and held against the
+literal and zembrolt-cli's (texts code page 936 never held among them), the
+addresses it opens read from the recording xdg-open, the settings file read
+at start-up and its warning shown; with --wine also the end of the Windows
+session, the window at 200 % and, with --accessible-tree, what a screen
+reader hears.
 
     e2e_desktop.py [--wine [--accessible-tree TOOL]] ZEMBROLT ZEMBROLT_CLI
                    [STATUS_HOST [CLOSING_PAGE]] --work DIR
@@ -16,6 +17,7 @@ import re
 import subprocess
 import sys
 import time
+import urllib.parse
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
@@ -27,6 +29,7 @@ TABLE = control_table.read()
 ACCOUNT, HOVER, STYLE2 = (TABLE.names[k] for k in ("kAccountBox", "kHoverBox", "kStyle2Radio"))
 WEB, FORUM, COPY, CHAT = (TABLE.names[k] for k in ("kWebButton", "kForumButton", "kCopyButton", "kChatButton"))
 HOVER_HINT = "点击这里给我发消息"
+BEYOND_CODE_PAGE = Path(__file__).resolve().parents[1] / "data" / "beyond-code-page-936.txt"
 UID_WE = "%E6%88%91%E4%BB%AC"  # the account box's hint 我们, encoded
 ROLES = {"Button": "push button", "EditBox": "text", "Label": "static text", "PicBox": "graphic",
          "RadioBox": "radio button"}
@@ -66,14 +69,14 @@ class Desktop:
 
     # --- starting and ending ---------------------------------------------------
 
-    def start(self):
+    def start(self, activated=True):
         Path(self.opened).write_bytes(b"")
         self.runs += 1
         log = os.path.join(self.work, f"program-{self.runs}.log")
         self.program = Program(self.args.program, log, TABLE, launcher=[self.wine] if self.wine else [],
                                env=self.env)
         try:
-            self.program.start()
+            self.program.start(activated=activated)
         except xdrive.DriveError as e:
             raise Failure(str(e), log) from None
         self.check_place()
@@ -253,6 +256,26 @@ class Desktop:
         say("ok: the clipboard keeps the last copy after the program ends")
         return web_we
 
+    def every_character_run(self):
+        """Texts code page 936 never held, pasted into both boxes: the copied
+        snippet and the chat address carry every character."""
+        say("every-character run")
+        self.start()
+        rows = [line.split("\t", 1) for line in BEYOND_CODE_PAGE.read_text(encoding="utf-8").splitlines()
+                if line and not line.startswith("#")]
+        for n, (name, text) in enumerate(rows, 1):
+            for box in (ACCOUNT, HOVER):
+                xdrive.clipboard_offer(text.encode())
+                self.click(box)
+                self.program.key("ctrl+a", "ctrl+v")
+            self.click(WEB)
+            uid = urllib.parse.quote(text.encode(), safe="-._")
+            self.check_copied(f"web code of {name}", self.classic_web(uid, 1, text),
+                              self.cli("web", "--account", text, "--hover", text, "--style", "1"))
+            self.click(CHAT)
+            self.check_opened(f"chat with {name}", n, f"http://{self.host}/msg.ww?v=2&uid={uid}&s=1")
+        self.check_closes("Escape after the every-character run", len(rows) + 1, "Escape")
+
     def second_run(self):
         """The empty-account notice, Escape."""
         say("second run")
@@ -337,12 +360,20 @@ class Desktop:
 
         settings.write_text("[snippets]\nservice=alicdn\nsite=cn1688\n")
         say("fourth run: settings file with an unknown site")
-        self.start()
+        self.start(activated=False)
         warnings = [line for line in self.log().splitlines() if "zembrolt:" in line]
         check(len(warnings) == 1, f"expected one warning line, got {len(warnings)}", self.program.log_path)
         check(f"zembrolt: {named}: unknown site=cn1688 " in warnings[0],
               "the warning does not name the file and the value", self.program.log_path)
         say("ok: one warning line for an unknown site")
+        # A window started from the menu has no terminal: it says so itself,
+        # in a notice that closes by itself.
+        check(wait_for(lambda: self.program.windows_named("提示"), 10),
+              'no notice "提示" for the settings file', self.program.log_path)
+        check(wait_for(lambda: not self.program.windows_named("提示"), 15),
+              "the settings notice did not close by itself")
+        check(wait_for(self.program.active, 10), "the window did not take the focus after the notice")
+        say("ok: the window showed the warning in a notice that closed by itself")
         # The whole choice falls back to the defaults: the classic web code of run one.
         self.click(WEB)
         self.check_copied("web code of 我们 with the defaults after a bad setting", web_we,
@@ -384,6 +415,7 @@ def main():
     desktop = Desktop(args)
     try:
         web_we = desktop.first_run()
+        desktop.every_character_run()
         desktop.second_run()
         desktop.keyboard_run()
         desktop.settings_runs(web_we)

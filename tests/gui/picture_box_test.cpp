@@ -96,17 +96,23 @@ TEST(PictureBox, BadgeDelaysComeFromTheImages) {
     EXPECT_EQ(box.imageSize(), QSize(63, 19));
 }
 
-// From a device pixel ratio of 1.5 on the window takes the pictures drawn at
-// twice the size; they show at the size of the plain ones, four pixels to one.
+// Above a device pixel ratio of 1 the window takes the pictures drawn at
+// twice the size, the rule both front ends share; they show at the size of
+// the plain ones, four pixels to one at 200 %.
 TEST(PictureBox, LargePicturesForHighDensityScreensShowAtTheBoxSize) {
     struct Case {
         double ratio;
         const char* expected;
+        double factor;
     };
-    for (const Case c : {Case{1.0, ":/assets/badge-style2-online.gif"}, Case{1.25, ":/assets/badge-style2-online.gif"},
-                         Case{1.5, ":/assets/badge-style2-online@2x.gif"},
-                         Case{3.0, ":/assets/badge-style2-online@2x.gif"}})
+    for (const Case c : {Case{1.0, ":/assets/badge-style2-online.gif", 1.0},
+                         Case{1.25, ":/assets/badge-style2-online@2x.gif", 0.625},
+                         Case{1.5, ":/assets/badge-style2-online@2x.gif", 0.75},
+                         Case{2.0, ":/assets/badge-style2-online@2x.gif", 1.0},
+                         Case{3.0, ":/assets/badge-style2-online@2x.gif", 1.5}}) {
         EXPECT_EQ(ui::picturePathFor(":/assets/badge-style2-online.gif", c.ratio), c.expected) << c.ratio;
+        EXPECT_EQ(ui::badgeDrawing(c.ratio).factor, c.factor) << c.ratio;
+    }
 
     qtui::PictureBox box;
     ASSERT_TRUE(box.load(":/assets/badge-style1-online@2x.gif"));

@@ -140,7 +140,9 @@ class Program:
         self.window = None
         self.left = self.top = 0
 
-    def start(self, timeout=20):
+    def start(self, timeout=20, activated=True):
+        """Starts the program and waits for its window; with ACTIVATED, also for
+        the window to take the focus (a notice it opens at once takes it first)."""
         log = open(self.log_path, "ab")
         self.process = subprocess.Popen(self.command, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                                         env=self.env)
@@ -155,7 +157,7 @@ class Program:
         if not ids:
             raise DriveError(f"the window \"{title}\" did not appear")
         self.window = ids[0].decode()
-        if not wait_for(self.active, 10, interval=0.05):
+        if activated and not wait_for(self.active, 10, interval=0.05):
             raise DriveError("the window was not activated")
         self.left, self.top, _, _ = self.client_geometry()
 
