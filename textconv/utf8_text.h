@@ -1,6 +1,7 @@
-// Moving between the UTF-8 the outside world speaks (source literals, the
-// command line, the window toolkit) and the code page 936 Text the program
-// works in. Characters that code page 936 lacks become "?".
+// Moving between UTF-8 (or UTF-16) and the converter's code page 936 Text,
+// for a converter operand given as UTF-8 (the charset name the command line
+// takes) and for the tests. Characters that code page 936 lacks become "?":
+// no text a user types goes this way (ARCHITECTURE.md, "Text").
 #pragma once
 
 #include "textconv/text.h"
