@@ -61,10 +61,9 @@ std::string SnippetForm::make(std::string_view account) {
 
 void SnippetForm::write(std::string_view account, SnippetSink& out) {
     const std::size_t places = pieces_.size() - 1;
+    if (!encoded_) encoded_ = std::make_unique_for_overwrite<char[]>(kEncodedRoom);
     const auto encode = [this](std::string_view stretch) {
-        encoded_.resize(kEncodedRoom);
-        encoded_.resize(textconv::percentEscape(stretch, accountKeptBytes(), encoded_.data()));
-        return std::string_view(encoded_);
+        return std::string_view(encoded_.get(), textconv::percentEscape(stretch, accountKeptBytes(), encoded_.get()));
     };
     if (account.size() <= kStretch) {
         // Encoded once, put at every place.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ public:
     // `pieces` stand before, between and after the account's places: one
     // more piece than places.
     explicit SnippetForm(std::vector<std::string> pieces);
+    // A copy takes the pieces; its room for encoding is its own.
+    SnippetForm(const SnippetForm& other) : pieces_(other.pieces_) {}
+    SnippetForm& operator=(const SnippetForm& other) {
+        pieces_ = other.pieces_;
+        return *this;
+    }
+    SnippetForm(SnippetForm&&) noexcept = default;
+    SnippetForm& operator=(SnippetForm&&) noexcept = default;
 
     // The snippet of an account (UTF-8).
     std::string make(std::string_view account);
@@ -36,7 +45,7 @@ public:
 
 private:
     std::vector<std::string> pieces_;
-    std::string encoded_; // one stretch of the account, encoded
+    std::unique_ptr<char[]> encoded_; // room for one stretch of the account, encoded
 };
 
 } // namespace snippets
