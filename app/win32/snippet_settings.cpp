@@ -1,5 +1,7 @@
 #include "app/win32/snippet_settings.h"
 
+#include "win32/wide_text.h"
+
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -10,15 +12,6 @@
 
 namespace app {
 namespace {
-
-std::string utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
 
 // The bytes of the settings file at `path`: nullopt when there is none, and
 // `readable` false when there is one that cannot be read. Only a file on a
@@ -74,7 +67,7 @@ core::SettingsChoice readSnippetSettings(const std::wstring& path, const snippet
     core::ServiceSettings read;
     if (readable) read = core::parseServiceSettings(*bytes);
     read.readable = readable;
-    return core::profileFromSettings(read, utf8FromWide(path), defaults);
+    return core::profileFromSettings(read, winui::utf8FromWide(path), defaults);
 }
 
 } // namespace app
