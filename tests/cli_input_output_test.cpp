@@ -36,7 +36,7 @@ struct ShrinkCase {
 class CliInputThatShrinks : public testing::TestWithParam<ShrinkCase> {};
 
 // The input is cut to a few bytes while the program reads it: it ends with
-// one error line and status 2, or with status 0 when it had read everything
+// one error line and status 2, or with status 0 when it had finished
 // already; it is never killed by a signal.
 TEST_P(CliInputThatShrinks, EndsWithAnErrorLineNeverASignal) {
     const ShrinkCase& c = GetParam();
@@ -59,7 +59,10 @@ TEST_P(CliInputThatShrinks, EndsWithAnErrorLineNeverASignal) {
     }
     if (WEXITSTATUS(run.status()) != 0) {
         EXPECT_EQ(WEXITSTATUS(run.status()), 2);
-        EXPECT_NE(err.find("shrank while it was read"), std::string::npos) << err;
+        // Caught as it is read, or by the check once the conversion is done.
+        EXPECT_TRUE(err.find("shrank while it was read") != std::string::npos ||
+                    err.find("changed while it was read") != std::string::npos)
+            << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }
