@@ -35,16 +35,17 @@ std::atomic<std::size_t> hugePagesFrom{4 * kHugePage};
 } // namespace
 
 void ByteStorage::setResults(Results results) noexcept {
-    hugePagesFrom.store(results == Results::OncePerRun ? kHugePage / 2 : 4 * kHugePage, std::memory_order_relaxed);
+    hugePagesFrom.store(results == Results::OncePerRun ? kHugePage / 8 : 4 * kHugePage, std::memory_order_relaxed);
 }
 
 // A large result gets memory straight from the system, in whole huge pages
 // from its first byte: malloc's block would start and end in 4 KiB pages, up
 // to a thousand faults more. Smaller results come from malloc, whose memory a
 // program that converts again and again reuses. For a program that converts
-// once, clearing one 2 MiB page takes less time than the 256 faults of a
-// megabyte in small pages on a virtual machine, so there "large" starts at a
-// megabyte.
+// once, clearing one 2 MiB page takes less time than the 64 faults of a
+// quarter of a megabyte in small pages on a virtual machine (a 768 KiB
+// Base64 result took 193 faults, half the run), so there "large" starts at
+// a quarter of a megabyte.
 ByteStorage ByteStorage::withRoom(std::size_t capacity) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (capacity >= hugePagesFrom.load(std::memory_order_relaxed)) {

@@ -68,8 +68,9 @@ public:
     // Where the results of written() get their memory. A program that keeps
     // converting (the window) does best with the allocator's reuse of the
     // memory earlier results freed; one that converts once and exits (the
-    // command line) with fresh 2 MiB pages for a result of a megabyte or
-    // more, which it fills with a few faults instead of hundreds. Set once at
+    // command line) with fresh 2 MiB pages for a result of a quarter of a
+    // megabyte or more, which it fills with a few faults instead of
+    // hundreds. Set once at
     // start, before any conversion.
     enum class Results { Reused, OncePerRun };
     static void setResults(Results results) noexcept;

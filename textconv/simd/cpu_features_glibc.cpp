@@ -14,7 +14,7 @@ Level processorLevel() {
         CPU_FEATURE_ACTIVE(AVX512_VBMI2) && CPU_FEATURE_ACTIVE(AVX512_VBMI) && CPU_FEATURE_ACTIVE(BMI1) &&
         CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(POPCNT))
         return Level::Avx512;
-    if (CPU_FEATURE_ACTIVE(AVX2)) return Level::Avx2;
+    if (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(POPCNT)) return Level::Avx2;
     return Level::Portable;
 }
 
