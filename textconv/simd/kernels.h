@@ -6,7 +6,8 @@
 //
 // Mixed text turns between ASCII and Chinese every few characters; a loop
 // that decides per character mispredicts at each turn, so these decide per
-// block (16 UTF-16 units, or a window of 64 bytes of UTF-8 or Base64) and
+// block (16 UTF-16 units, a window of 64 bytes of UTF-8 or Base64 on AVX-512,
+// of 16 bytes of UTF-8 or 32 of Base64 on AVX2) and
 // leave any block holding something unusual (a surrogate, an ill-formed
 // sequence, a combining mark, U+0000) to the portable loops in codepage.cpp
 // and base64.cpp, whose results they match byte for byte.
@@ -22,8 +23,8 @@
 namespace textconv::simd {
 
 // From plain C++ up; each level runs where the processor has its
-// instructions. AVX2 has block loops for the conversions from UTF-16 alone
-// (the others lean on AVX-512's compress and masked stores).
+// instructions. Both have every kernel below; AVX2's pack with byte shuffles
+// from tables where AVX-512's compress and store masked.
 enum class Level { Portable, Avx2, Avx512 };
 
 // Where a code page 936 writer stands: its output, and the character that a
