@@ -174,7 +174,7 @@ struct Utf8Window {
 };
 
 // A mask of the bytes of `v` with the top bit, a bit each.
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline std::uint32_t byteMask(__m128i bytes) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline std::uint32_t byteMask(__m128i bytes) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
 }
 
@@ -183,13 +183,13 @@ ZEMBROLT_AVX2 [[gnu::always_inline]] inline std::uint32_t byteMask(__m128i bytes
 struct ByteKinds {
     std::uint32_t high, cont, lead2, lead3;
 };
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline __m128i isLead2(__m128i b) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline __m128i isLead2(__m128i b) {
     return _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), b));
 }
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline __m128i isLead3(__m128i b) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline __m128i isLead3(__m128i b) {
     return _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-33)), _mm_cmpgt_epi8(_mm_set1_epi8(-16), b));
 }
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline ByteKinds kindsOf(__m128i b) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline ByteKinds kindsOf(__m128i b) {
     return {byteMask(b), byteMask(_mm_cmpgt_epi8(_mm_set1_epi8(-64), b)), byteMask(isLead2(b)), byteMask(isLead3(b))};
 }
 
@@ -197,7 +197,7 @@ ZEMBROLT_AVX2 [[gnu::always_inline]] inline ByteKinds kindsOf(__m128i b) {
 // than ASCII, a continuation byte or the lead byte of two or three bytes, a
 // sequence with continuation bytes missing or to spare, an overlong form or
 // a surrogate. `v` is the window, `next` the 16 bytes after it.
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline bool decodeUtf8Window(__m128i v, __m128i next, Utf8Window& w) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline bool decodeUtf8Window(__m128i v, __m128i next, Utf8Window& w) {
     // Over 18 bytes: the window's 16 and the 2 after.
     const ByteKinds k = kindsOf(v), after = kindsOf(next);
     const std::uint32_t high = k.high | (after.high & 3) << 16, cont = k.cont | (after.cont & 3) << 16;
@@ -437,7 +437,7 @@ ZEMBROLT_AVX2 const Byte* base64EncodeAvx2(const Byte* p, const Byte* end, char*
 // among them, ends the run), two multiply-adds join each group's four values
 // into its 24 bits, and shuffles pack the three bytes of every lane
 // together, first byte first.
-ZEMBROLT_AVX2 [[gnu::always_inline]] inline __m256i within(__m256i c, char low, char high) {
+[[gnu::always_inline]] ZEMBROLT_AVX2 inline __m256i within(__m256i c, char low, char high) {
     return _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8(static_cast<char>(low - 1))),
                             _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), c));
 }
