@@ -2,7 +2,7 @@
 // portable loops, which the ICU tests hold against ICU: every level this
 // processor runs converts each input to the same bytes. Inputs put each kind
 // of character, and each thing a block must leave to the portable loop, at
-// every offset around the block sizes (16 UTF-16 units, 32 and 64 UTF-8
+// every offset around the block sizes (16 UTF-16 units; 16, 32 and 64 UTF-8
 // bytes), and cut the UTF-8 into pieces at every point.
 #include "textconv/codepage.h"
 #include "textconv/simd/kernels.h"
