@@ -155,6 +155,41 @@ TEST_F(WindowActionsTest, AnEmptyAccountGetsTheNoticeAndLeavesTheCodeBox) {
     EXPECT_TRUE(desktop.opened.empty()) << "the chat button does nothing without an account";
 }
 
+// A chat address the desktop's open verb cannot take whole is never handed to
+// it: the user hears why instead. Up to the limit it opens as before.
+TEST_F(WindowActionsTest, AChatAddressTooLongToOpenGetsTheNoticeInstead) {
+    const std::size_t framing = generator.MakeChatAddress("").size();
+    const std::size_t chineseThatFit = (ui::kLongestChatAddress - framing) / 9; // %E6%88%91 each
+    std::string chinese;
+    for (std::size_t i = 0; i <= chineseThatFit; ++i) chinese += "我";
+    const struct {
+        std::string account;
+        bool opens;
+    } cases[] = {
+        {std::string(ui::kLongestChatAddress - framing, 'a'), true},
+        {std::string(ui::kLongestChatAddress - framing + 1, 'a'), false},
+        {std::string(1200, 'a'), false},
+        {std::string(1 << 20, 'a'), false},
+        {chinese.substr(3), true},
+        {chinese, false},
+    };
+    for (const auto& c : cases) {
+        desktop.opened.clear();
+        desktop.notices.clear();
+        window.texts[std::string(names::kAccountBox)] = c.account;
+        window.click(names::kChatButton);
+        if (c.opens) {
+            EXPECT_EQ(desktop.opened, std::vector<std::string>{generator.MakeChatAddress(c.account)});
+            EXPECT_TRUE(desktop.notices.empty());
+        } else {
+            EXPECT_TRUE(desktop.opened.empty()) << c.account.size();
+            EXPECT_EQ(desktop.notices, std::vector<std::string>{std::string(core::kAccountTooLongForChatMessage)});
+        }
+    }
+    EXPECT_EQ(window.askToClose(), std::nullopt);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://closing.example"}) << "the closing page still opens";
+}
+
 TEST_F(WindowActionsTest, TheHoverHintGoesOnFocusAndComesBackWhenLeftEmpty) {
     window.SetFocus(names::kHoverBox);
     EXPECT_EQ(window.GetText(names::kHoverBox), "");

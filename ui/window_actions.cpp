@@ -56,7 +56,12 @@ void WindowActions::CopyCode() {
 void WindowActions::OpenChat() {
     const std::string account = window_.GetText(names::kAccountBox);
     if (account.empty()) return;
-    desktop_.OpenWebAddress(generator_.MakeChatAddress(account));
+    const std::string address = generator_.MakeChatAddress(account);
+    if (address.size() > kLongestChatAddress) {
+        desktop_.ShowTimedNotice(core::kAccountTooLongForChatMessage);
+        return;
+    }
+    desktop_.OpenWebAddress(address);
 }
 
 void WindowActions::ClearHoverHint() {

@@ -8,10 +8,17 @@
 #include "ui/desktop_services.h"
 #include "ui/window_controls.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace ui {
+
+// The longest chat address handed to the desktop's open verb. The Windows
+// shell garbles addresses from about 985 characters and faults from about
+// 1,000 (under wine; real Windows stops near 2,048). A Chinese character
+// percent-encodes to 9, its UTF-8 bytes, so 900 still holds 95 of them.
+inline constexpr std::size_t kLongestChatAddress = 900;
 
 class WindowActions {
 public:

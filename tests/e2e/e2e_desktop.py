@@ -276,6 +276,25 @@ class Desktop:
             self.check_opened(f"chat with {name}", n, f"http://{self.host}/msg.ww?v=2&uid={uid}&s=1")
         self.check_closes("Escape after the every-character run", len(rows) + 1, "Escape")
 
+    def long_account_run(self):
+        """聊 with accounts whose chat address no shell takes whole: the notice
+        says so, nothing is opened and the window stays."""
+        say("long-account run")
+        self.start()
+        for name, account in (("1,200 characters", "a" * 1200), ("1 MiB", "b" * (1 << 20))):
+            xdrive.clipboard_offer(account.encode())
+            self.click(ACCOUNT)
+            self.program.key("ctrl+a", "ctrl+v")
+            self.click(CHAT)
+            check(wait_for(lambda: self.program.windows_named("提示"), 20),
+                  f'no notice "提示" for 聊 with an account of {name}', self.program.log_path)
+            check(wait_for(lambda: not self.program.windows_named("提示"), 15), "the notice did not close by itself")
+            check(self.program.running(), f"the window ended after 聊 with an account of {name}",
+                  self.program.log_path)
+            check(not self.opened_lines(), f"an address was opened for an account of {name}", self.opened)
+            say(f"ok: 聊 with an account of {name}: a notice, nothing opened, the window stays")
+        self.check_closes("Escape after long accounts", 1, "Escape")
+
     def second_run(self):
         """The empty-account notice, Escape."""
         say("second run")
@@ -416,6 +435,7 @@ def main():
     try:
         web_we = desktop.first_run()
         desktop.every_character_run()
+        desktop.long_account_run()
         desktop.second_run()
         desktop.keyboard_run()
         desktop.settings_runs(web_we)
