@@ -3,8 +3,10 @@
 
 enable_language(RC)
 
-# The W (Unicode) API, Windows 10's declarations.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+# The W (Unicode) API as Windows 7 has it: a call newer than the oldest
+# Windows the programs start on does not compile, and is looked up at run
+# time instead (win32/dpi_calls.h).
+add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 # Windows keeps the stack 16-byte aligned, and GCC's aligned moves of AVX
 # vectors it spills there would fault: the assembler writes unaligned ones.
 add_compile_options(-Wa,-muse-unaligned-vector-move)

@@ -151,7 +151,7 @@ bool MainWindow::create() {
         window_ = nullptr;
         return false;
     }
-    applyDpi(GetDpiForWindow(window_));
+    applyDpi(dpiCalls_.forWindow(window_));
     // Centred on the whole (primary) screen by the outer size.
     const int outerWidth = scaled(ui::kOuterWidth, dpi_), outerHeight = scaled(ui::kOuterHeight, dpi_);
     const ui::Origin origin = ui::centredOrigin(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
@@ -209,11 +209,9 @@ bool MainWindow::createControls() {
 
 void MainWindow::applyDpi(UINT dpi) {
     dpi_ = dpi ? dpi : 96;
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
+    LOGFONTW messageFont{};
     HFONT font = nullptr;
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_))
-        font = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (dpiCalls_.messageFont(dpi_, messageFont)) font = CreateFontIndirectW(&messageFont);
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     // The badges follow the rule every front end shares (ui::badgeDrawing).
     const double scale = static_cast<double>(dpi_) / 96;
@@ -236,7 +234,7 @@ void MainWindow::applyDpi(UINT dpi) {
     if (font_) DeleteObject(font_);
     font_ = font;
     RECT outer{0, 0, scaled(ui::kClientWidth, dpi_), scaled(ui::kClientHeight, dpi_)};
-    AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, dpi_);
+    dpiCalls_.adjustWindowRect(outer, kWindowStyle, kWindowExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);

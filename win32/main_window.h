@@ -1,13 +1,14 @@
 // The main window on Win32: the 19 controls of ui/control_table.h as native
 // controls, the control operations the actions use, and the events it
 // raises. The keyboard and the focus cycle follow ui/window_keys.h; the
-// layout follows the window's DPI (per-monitor aware).
+// layout follows the window's DPI (per-monitor aware where Windows can).
 #pragma once
 
 #include "ui/control_table.h"
 #include "ui/edit_selection.h"
 #include "ui/main_window_base.h"
 #include "ui/window_keys.h"
+#include "win32/dpi_calls.h"
 #include "win32/picture_box.h"
 
 #include <windows.h>
@@ -93,6 +94,7 @@ private:
     AssetReader assets_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    DpiCalls dpiCalls_;
     UINT dpi_ = 96;
     HWND remembered_ = nullptr; // the control that had the focus when the window was deactivated
     bool codeBoxWraps_ = true;

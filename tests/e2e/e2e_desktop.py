@@ -3,9 +3,9 @@
 and pasted at, its snippets read back from the clipboard and held against the
 literal and zembrolt-cli's (texts code page 936 never held among them), the
 addresses it opens read from the recording xdg-open, the settings file read
-at start-up and its warning shown; with --wine also the end of the Windows
-session, the window at 200 % and, with --accessible-tree, what a screen
-reader hears.
+at start-up and its warning shown, 聊 with accounts too long to open; with
+--wine also the end of the Windows session, the window at 200 %, a run as
+Windows 7 and, with --accessible-tree, what a screen reader hears.
 
     e2e_desktop.py [--wine [--accessible-tree TOOL]] ZEMBROLT ZEMBROLT_CLI
                    [STATUS_HOST [CLOSING_PAGE]] --work DIR
@@ -400,12 +400,27 @@ class Desktop:
         self.check_closes("Escape after a bad setting", 1, "Escape")
 
     def windows_runs(self):
-        """The end of the session closes the window like a close request; 200 %."""
+        """The end of the session closes the window like a close request; Windows 7; 200 %."""
         say("end of the Windows session")
         self.start()
         xdrive.run(["wineboot", "--end-session"], capture_output=True, timeout=60)
         self.ended("end of the session", 15)
         self.check_opened("end of the session: closing page", 1, self.args.closing_page)
+
+        # The oldest Windows the programs promise: wine then says it is 6.1.
+        say("Windows 7")
+        xdrive.run([self.wine, "reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "win7", "/f"],
+                   capture_output=True, timeout=60)
+        ver = xdrive.run([self.wine, "cmd", "/c", "ver"], capture_output=True, text=True, timeout=60).stdout
+        check("6.1" in ver, f"wine does not play Windows 7: {ver.strip()}")
+        self.start()
+        self.click(ACCOUNT)
+        self.type("win7 shop")
+        self.click(FORUM)
+        self.check_copied("forum code on Windows 7", f"[url=http://{self.host}/msg.ww?v=2&uid=win7%20shop&s=1]"
+                          f"[img]http://{self.host}/online.ww?v=2&uid=win7%20shop&s=1[/img][/url]",
+                          self.cli("forum", "--account", "win7 shop"))
+        self.check_closes("Escape on Windows 7", 1, "Escape")
 
         # At 200 % the window and its controls are laid out at twice the size.
         say("Windows at 200 %")
