@@ -504,7 +504,8 @@ TEST(PicturesScript, RecreatesTheCommittedFilesByteForByte) {
                                       "badge-style2-online.gif",    "badge-style2-offline.gif",
                                       "badge-style1-online@2x.gif", "badge-style1-offline@2x.gif",
                                       "badge-style2-online@2x.gif", "badge-style2-offline@2x.gif",
-                                      "zembrolt.ico",               kScalableIconPath};
+                                      "zembrolt.ico",               kScalableIconPath,
+                                      "installer-welcome.bmp",      "installer-header.bmp"};
     for (const int size : kThemeSizes) names.push_back(themeIconPath(size));
     for (const std::string& name : names) {
         EXPECT_TRUE(testsupport::slurp((dir / "assets" / name).string()) == asset(name))

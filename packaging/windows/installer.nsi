@@ -1,12 +1,14 @@
 ; The Windows installer: both programs, installed per machine in
-; Program Files\Zembrolt, with a Start-menu shortcut to the window and an
-; entry among the installed programs; /S installs silently, and the
-; uninstaller removes everything it installed. Its pages speak 简体中文 or
-; English, as the system's language does. Built by packaging/windows/
-; CMakeLists.txt:
+; Program Files\Zembrolt, with a Start-menu shortcut to the window, an entry
+; among the installed programs and, unless declined (on the components page,
+; or /NOPATH with /S), the folder on the machine's PATH for zembrolt-cli;
+; /S installs silently, and the uninstaller removes everything it installed.
+; Windows 7 SP1 and later. Its pages speak 简体中文 or English, as the
+; system's language does. Built by packaging/windows/CMakeLists.txt:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=0.1.0 -DWINDOW_EXE=... -DCLI_EXE=...
-;            -DREADME=... -DLICENSE=... -DICON=... -DOUTFILE=... installer.nsi
+;            -DREADME=... -DLICENSE=... -DICON=... -DWELCOME_BITMAP=...
+;            -DHEADER_BITMAP=... -DPUBLISHER=... -DOUTFILE=... installer.nsi
 
 Unicode true
 Target amd64-unicode
@@ -16,10 +18,14 @@ SetCompressor /SOLID lzma
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
+!include StrFunc.nsh
+!include WinMessages.nsh
+!include WinVer.nsh
 
 !define PRODUCT "Zembrolt"
-!define PUBLISHER "The Zembrolt developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrolt"
+!define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -29,8 +35,15 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_BITMAP}"
+!define MUI_HEADERIMAGE_UNBITMAP "${HEADER_BITMAP}"
+!define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zembrolt.exe"
 !insertmacro MUI_PAGE_FINISH
@@ -40,6 +53,19 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+LangString TooOldWindows ${LANG_ENGLISH} "Zembrolt needs Windows 7 with Service Pack 1, or a later Windows."
+LangString TooOldWindows ${LANG_SIMPCHINESE} "Zembrolt 需要 Windows 7 SP1 或更新的 Windows。"
+LangString ProgramsSection ${LANG_ENGLISH} "Zembrolt (the window and zembrolt-cli)"
+LangString ProgramsSection ${LANG_SIMPCHINESE} "Zembrolt（窗口和 zembrolt-cli）"
+LangString PathSection ${LANG_ENGLISH} "add zembrolt-cli to PATH"
+LangString PathSection ${LANG_SIMPCHINESE} "把 zembrolt-cli 加入 PATH"
+LangString PathLeftAlone ${LANG_ENGLISH} "PATH is longer than the installer can safely change; it was left as it is."
+LangString PathLeftAlone ${LANG_SIMPCHINESE} "PATH 太长，安装程序无法安全地修改，未作改动。"
+
+; String search, for the installer and the uninstaller.
+${StrStr}
+${UnStrStr}
+
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
@@ -48,18 +74,8 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "MIT License"
 
-; A 64-bit program: the 64-bit registry and Program Files; for every user.
-Function .onInit
-  SetRegView 64
-  SetShellVarContext all
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-  SetShellVarContext all
-FunctionEnd
-
-Section
+Section "$(ProgramsSection)" ProgramsSection
+  SectionIn RO
   SetOutPath "$INSTDIR"
   File "/oname=zembrolt.exe" "${WINDOW_EXE}"
   File "/oname=zembrolt-cli.exe" "${CLI_EXE}"
@@ -82,7 +98,115 @@ Section
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; The install folder as one more entry at the end of the machine's PATH, for
+; programs started after the install. The entry is remembered in the
+; uninstall key, and only an entry the installer added is ever removed.
+; A PATH longer than the installer's strings is left alone rather than cut.
+Section "$(PathSection)" PathSection
+  ClearErrors
+  ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+  ${If} ${Errors} ; longer than a string here, or missing
+    DetailPrint "$(PathLeftAlone)"
+    Return
+  ${EndIf}
+  ; The new PATH, and the old one in ";" for the search, must fit.
+  StrLen $1 $0
+  StrLen $2 "$INSTDIR"
+  IntOp $1 $1 + $2
+  IntOp $1 $1 + 3
+  ${If} $1 >= ${NSIS_MAX_STRLEN}
+    DetailPrint "$(PathLeftAlone)"
+    Return
+  ${EndIf}
+  ${StrStr} $3 ";$0;" ";$INSTDIR;"
+  ${If} $3 != ""
+    Return ; already there, the user's own: not ours to remove later
+  ${EndIf}
+  StrCpy $3 $0 1 -1
+  ${If} $0 == ""
+  ${OrIf} $3 == ";"
+    StrCpy $0 "$0$INSTDIR"
+  ${Else}
+    StrCpy $0 "$0;$INSTDIR"
+  ${EndIf}
+  WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $0
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "PathEntry" "$INSTDIR"
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+SectionEnd
+
+; A 64-bit program: the 64-bit registry and Program Files; for every user.
+; Nothing older than Windows 7 SP1.
+Function .onInit
+  ${IfNot} ${AtLeastWin8}
+    ${IfNot} ${AtLeastWin7}
+    ${OrIfNot} ${AtLeastServicePack} 1
+      MessageBox MB_OK|MB_ICONSTOP "$(TooOldWindows)" /SD IDOK
+      SetErrorLevel 3
+      Abort
+    ${EndIf}
+  ${EndIf}
+  SetRegView 64
+  SetShellVarContext all
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/NOPATH" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${PathSection} 0
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+; Takes the entry the installer added (PathEntry, $R0) out of PATH ($R1),
+; exactly as it went in: from the end, with the ";" before it, where it
+; still stands last; else wherever it now stands. The rest stays as it is.
+Function un.RemovePathEntry
+  StrLen $R2 $R0
+  IntOp $R3 0 - $R2
+  StrCpy $R4 $R1 "" $R3
+  IntOp $R3 $R3 - 1
+  StrCpy $R5 $R1 "" $R3
+  StrLen $R6 $R1
+  ${If} $R5 == ";$R0"
+    IntOp $R6 $R6 - $R2
+    IntOp $R6 $R6 - 1
+    StrCpy $R1 $R1 $R6
+  ${ElseIf} $R1 == $R0
+    StrCpy $R1 ""
+  ${Else}
+    ${UnStrStr} $R4 ";$R1;" ";$R0;"
+    ${If} $R4 != ""
+      StrLen $R7 $R4
+      IntOp $R6 $R6 + 2
+      IntOp $R6 $R6 - $R7
+      StrCpy $R5 ";$R1;" $R6
+      IntOp $R2 $R2 + 1
+      StrCpy $R4 $R4 "" $R2
+      StrCpy $R1 "$R5$R4"
+      ; without the ";" put around it for the search
+      StrCpy $R1 $R1 "" 1
+      StrCpy $R1 $R1 -1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
+  ClearErrors
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "PathEntry"
+  ReadRegStr $R1 HKLM "${ENVIRONMENT_KEY}" "Path"
+  ${If} $R0 != ""
+  ${AndIfNot} ${Errors}
+    StrCpy $R8 $R1
+    Call un.RemovePathEntry
+    ${If} $R1 != $R8
+      WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $R1
+      SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+  ${EndIf}
+
   Delete "$INSTDIR\zembrolt.exe"
   Delete "$INSTDIR\zembrolt-cli.exe"
   Delete "$INSTDIR\README.md"

@@ -422,6 +422,22 @@ class Desktop:
                           self.cli("forum", "--account", "win7 shop"))
         self.check_closes("Escape on Windows 7", 1, "Escape")
 
+        # At 150 % the badges are drawn at the captions' scale where they stood
+        # at 100 %, not left at their plain size in the corner of their boxes.
+        say("Windows at 150 %")
+        xdrive.run([self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", "144", "/f"], capture_output=True, timeout=60)
+        self.scale = 1.5
+        self.start()
+        for name in ("图片框1", "图片框3"):  # the online badges of both styles
+            c = TABLE.controls[name]
+            want = [round(c[k] * 1.5) for k in ("left", "top", "width", "height")]
+            got = xdrive.drawn_box(self.program.window, want[0] - 4, want[1] - 4, want[2] + 8, want[3] + 8)
+            check(got is not None and all(abs(g - w) <= 1 for g, w in zip(got, want)),
+                  f"at 150 % the badge {c['accessible']} is drawn at {got}, not at {want} (left, top, width, height)")
+        say("ok: at 150 % the badges are drawn at one and a half times their size, where they stood")
+        self.check_closes("Escape at 150 %", 1, "Escape")
+
         # At 200 % the window and its controls are laid out at twice the size.
         say("Windows at 200 %")
         xdrive.run([self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",

@@ -106,8 +106,9 @@ def windows_named(title, pid=None):
 
 # --- pixels -------------------------------------------------------------------
 
-def region_digest(window, left, top, width, height):
-    """A digest of the window's pixels in the rectangle (client coordinates)."""
+def region_rows(window, left, top, width, height):
+    """The window's pixels in the rectangle (client coordinates), a bytes
+    object per row, or None when the window cannot be read."""
     r = run(["xwd", "-silent", "-id", str(window)], capture_output=True, timeout=10)
     if r.returncode != 0:
         return None
@@ -117,11 +118,38 @@ def region_digest(window, left, top, width, height):
     image_width, image_height = fields[4], fields[5]
     pixels = header_size + 12 * ncolors
     step = bits_per_pixel // 8
+    return [data[pixels + y * bytes_per_line + left * step:pixels + y * bytes_per_line + min(left + width, image_width) * step]
+            for y in range(top, min(top + height, image_height))]
+
+
+def region_digest(window, left, top, width, height):
+    """A digest of the window's pixels in the rectangle (client coordinates)."""
+    rows = region_rows(window, left, top, width, height)
+    if rows is None:
+        return None
     digest = hashlib.sha1()
-    for y in range(top, min(top + height, image_height)):
-        row = pixels + y * bytes_per_line
-        digest.update(data[row + left * step:row + min(left + width, image_width) * step])
+    for row in rows:
+        digest.update(row)
     return digest.hexdigest()
+
+
+def drawn_box(window, left, top, width, height, step=4):
+    """(left, top, width, height) of what differs from the colour at the
+    rectangle's top-left corner, in client coordinates; None if nothing.
+    STEP is the bytes of a pixel (4 on a 24-bit screen)."""
+    rows = region_rows(window, left, top, width, height)
+    if not rows:
+        return None
+    background = rows[0][:step]
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x in range(0, len(row), step):
+            if row[x:x + step] != background:
+                xs.append(x // step)
+                ys.append(y)
+    if not xs:
+        return None
+    return left + min(xs), top + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
 
 
 # --- the program --------------------------------------------------------------
