@@ -35,7 +35,9 @@ ACCOUNT_HINT, HOVER_HINT = "我们", "点击这里给我发消息"
 UNKNOWN = None  # a box's text, or its caret, the model cannot tell
 
 RESPONSE_SECONDS = 90  # the longest the program may take to answer (a 1 MiB paste and its snippet)
-ARGUMENT_LIMIT = 128 * 1024  # the longest single argument a program can be started with
+# The longest chat address 聊 hands to the shell; a longer one gets a notice.
+LONGEST_CHAT_ADDRESS = int(re.search(r"kLongestChatAddress = (\d+);", (
+    Path(__file__).resolve().parents[1] / "ui" / "window_actions.h").read_text(encoding="utf-8")).group(1))
 # An empty box copies nothing: how long to wait for a box whose text is
 # unknown (no random action empties a box, so this is seldom waited out).
 EMPTY_BOX_SECONDS = RESPONSE_SECONDS
@@ -305,13 +307,19 @@ class Soak:
         elif name == CHAT:
             account = m.text[ACCOUNT]
             address = self.cli("chat", account).decode("utf-8") if account else None
-            if address and len(address.encode()) < ARGUMENT_LIMIT:
+            too_long = address is not None and len(address.encode()) > LONGEST_CHAT_ADDRESS
+            if account is UNKNOWN:
+                too_long = bool(wait_for(self.notice_windows, 2.0))
+            if too_long:
+                if not wait_for(self.notice_windows, 10):
+                    raise Failure("no notice for a chat address too long to open")
+                self.counts["notices"] += 1
+                self.dismiss_notice()
+            elif address:
                 self.expect_opened(address, "chat")
                 self.counts["chats checked"] += 1
-            elif account is UNKNOWN or address:
-                # Whatever it opened (or not: an address longer than one
-                # command-line argument cannot reach the browser), later
-                # checks count from here.
+            elif account is UNKNOWN:
+                # Whatever it opened, later checks count from here.
                 time.sleep(0.5)
                 self.opened_seen = len(self.opened_lines())
 

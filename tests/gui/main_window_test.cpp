@@ -1,5 +1,6 @@
 // The main window driven with simulated mouse and keys on the offscreen platform.
 #include "app/running_program.h"
+#include "core/program_texts.h"
 #include "beyond_code_page.h"
 #include "recording_desktop.h"
 #include "snippet_reading.h"
@@ -414,9 +415,18 @@ TEST_F(MainWindowTest, CopiesAreTheRecordedSnippets) {
         click(c.style == "1" ? names::kStyle1Radio : names::kStyle2Radio);
         EXPECT_EQ(copied(names::kWebButton), onThisHost(c.web)) << "case " << i;
         EXPECT_EQ(copied(names::kForumButton), onThisHost(c.forum)) << "case " << i;
+        const std::size_t openedBefore = desktop.opened.size(), noticesBefore = desktop.notices.size();
         click(names::kChatButton);
-        ASSERT_FALSE(desktop.opened.empty());
-        EXPECT_EQ(desktop.opened.back(), onThisHost(c.chat)) << "case " << i;
+        const std::string chat = onThisHost(c.chat);
+        if (chat.size() > ui::kLongestChatAddress) {
+            // Longer than the shell's open verb takes: a notice, nothing opened.
+            EXPECT_EQ(desktop.opened.size(), openedBefore) << "case " << i;
+            ASSERT_EQ(desktop.notices.size(), noticesBefore + 1) << "case " << i;
+            EXPECT_EQ(desktop.notices.back(), core::kAccountTooLongForChatMessage) << "case " << i;
+        } else {
+            ASSERT_EQ(desktop.opened.size(), openedBefore + 1) << "case " << i;
+            EXPECT_EQ(desktop.opened.back(), chat) << "case " << i;
+        }
     }
 }
 
