@@ -5,9 +5,12 @@ JOBS ?= 2
 CMAKE_FLAGS ?=
 
 WINDOWS_BUILD_DIR ?= build-windows
+WEB_BUILD_DIR ?= build-web
+# Debian's emscripten finds its optimiser's parser (acorn) here.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 AARCH64_BUILD_DIR ?= build-aarch64
 
-.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows
+.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows web
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -65,6 +68,11 @@ windows: deps
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
+
+# The page: $(WEB_BUILD_DIR)/zembrolt.html, one file that works offline.
+web: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j$(JOBS)
 
 configure:
 	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) $(CMAKE_FLAGS)

@@ -3,8 +3,8 @@
 #include "cli/cli_error.h"
 #include "cli/input_source.h"
 #include "cli/progress.h"
+#include "core/account_lines.h"
 #include "core/program_texts.h"
-#include "textconv/codepage.h"
 #include "textconv/utf8_text.h"
 
 #include <algorithm>
@@ -13,34 +13,12 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+using core::isWellFormedUtf8;
+using core::kByteOrderMark;
 
 // Lines are checked a stretch of about this size at a time, so that a bad
 // line early in a large file stops the batch before the rest is read.
 constexpr std::size_t kCheckStretch = std::size_t{1} << 20;
-
-// Well-formed UTF-8 however long: the check takes at most 256 MiB at once,
-// cut before the first byte of a character.
-bool isWellFormedUtf8(std::string_view bytes) {
-    constexpr std::size_t kMost = std::size_t{256} << 20;
-    while (!bytes.empty()) {
-        const std::size_t cut = textconv::utf8PieceLength(bytes, kMost);
-        if (!textconv::codepage::isValidUtf8(bytes.substr(0, cut))) return false;
-        bytes.remove_prefix(cut);
-    }
-    return true;
-}
-
-// The line at the start of `rest`, without its end; `rest` moves past it.
-std::string_view nextLine(std::string_view& rest) {
-    const void* end = std::memchr(rest.data(), '\n', rest.size());
-    const std::size_t length =
-        end == nullptr ? rest.size() : static_cast<std::size_t>(static_cast<const char*>(end) - rest.data());
-    std::string_view line = rest.substr(0, length);
-    rest.remove_prefix(end == nullptr ? length : length + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
-}
 
 // Checks the lines of the input as it is read, and counts them.
 class LineCheck {
@@ -78,11 +56,19 @@ private:
         // well-formed UTF-8 if and only if each of its lines is.
         const bool clean = std::memchr(stretch.data(), 0, stretch.size()) == nullptr && isWellFormedUtf8(stretch);
         while (!stretch.empty()) {
-            const std::string_view line = nextLine(stretch);
+            const std::string_view line = core::nextAccountLine(stretch);
             ++lines_;
-            if (line.empty()) fail("is empty: " + std::string(core::kEmptyAccountMessage));
-            if (!clean && line.find('\0') != std::string_view::npos) fail("holds a zero byte");
-            if (!clean && !isWellFormedUtf8(line)) fail("is not valid UTF-8");
+            switch (clean ? (line.empty() ? core::LineFault::Empty : core::LineFault::None)
+                          : core::accountLineFault(line)) {
+            case core::LineFault::Empty:
+                fail("is empty: " + std::string(core::kEmptyAccountMessage));
+            case core::LineFault::ZeroByte:
+                fail("holds a zero byte");
+            case core::LineFault::NotUtf8:
+                fail("is not valid UTF-8");
+            case core::LineFault::None:
+                break;
+            }
             progress_.line(lines_, 0, "checked");
         }
     }
@@ -138,7 +124,7 @@ void runBatch(const std::string& file, const std::function<void(std::string_view
     std::string_view rest = input->data();
     if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
     for (std::size_t done = 1; !rest.empty(); ++done) {
-        write(nextLine(rest));
+        write(core::nextAccountLine(rest));
         *out.room(1) = '\n';
         out.commit(1);
         progress.line(done, total, "wrote");

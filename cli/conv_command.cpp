@@ -151,11 +151,6 @@ void printTable(int out) {
 
 } // namespace
 
-bool takesArgument(const textconv::MethodPointer& pointer) {
-    return std::holds_alternative<textconv::Sig::IntToText>(pointer) ||
-           std::holds_alternative<textconv::Sig::BytesAndTextToText>(pointer);
-}
-
 int runConv(const std::vector<std::string>& args, int in, int out) {
     if (!args.empty() && args[0] == "--list") {
         if (args.size() > 1) throw UsageError("--list takes nothing else");
@@ -181,7 +176,7 @@ int runConv(const std::vector<std::string>& args, int in, int out) {
     if (!operation) throw UsageError("conv needs an OPERATION (see zembrolt-cli conv --list)");
     const textconv::Method* method = textconv::findMethod(*operation);
     if (!method) throw UsageError("unknown operation: " + printable(*operation));
-    if (argument && !takesArgument(method->pointer))
+    if (argument && !textconv::takesArgument(*method))
         throw UsageError(std::string(method->name) + " takes no ARGUMENT: " + printable(*argument));
     refuseMapWithoutDictionaries(*method);
 

@@ -61,7 +61,8 @@ std::string SnippetForm::make(std::string_view account) {
 
 void SnippetForm::write(std::string_view account, SnippetSink& out) {
     const std::size_t places = pieces_.size() - 1;
-    if (!encoded_) encoded_ = std::make_unique_for_overwrite<char[]>(kEncodedRoom);
+    // Uninitialised room: every byte read from it was written first.
+    if (!encoded_) encoded_ = std::unique_ptr<char[]>(new char[kEncodedRoom]);
     const auto encode = [this](std::string_view stretch) {
         return std::string_view(encoded_.get(), textconv::percentEscape(stretch, accountKeptBytes(), encoded_.get()));
     };

@@ -156,7 +156,12 @@ Text ChineseVariantMap::mapKeepingLength(const Text& text) const {
         const std::string_view b = rest.empty() ? std::string_view() : nextStretch(rest);
         rest.remove_prefix(b.size());
         std::future<void> other;
+#if defined(__EMSCRIPTEN__)
+        // A page has one thread.
+        if (!b.empty()) second.map(b, dictionaries);
+#else
         if (!b.empty()) other = std::async(std::launch::async, [&] { second.map(b, dictionaries); });
+#endif
         first.map(a, dictionaries);
         if (other.valid()) other.get();
         append(first.bytes);

@@ -101,6 +101,13 @@ inline const std::array kMethodTable{
 };
 
 std::span<const Method> methodTable();
+
+// Whether the operation takes an argument beside its operand: an integer, or
+// the name of a character set.
+inline bool takesArgument(const Method& method) {
+    return std::holds_alternative<Sig::IntToText>(method.pointer) ||
+           std::holds_alternative<Sig::BytesAndTextToText>(method.pointer);
+}
 const Method* findMethod(std::string_view name);
 
 // The length of the first piece `pieces` lets `text` be cut into, as near

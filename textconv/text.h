@@ -54,7 +54,8 @@ public:
     ByteStorage release() && { return std::move(bytes_); }
 
     friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
-    friend std::strong_ordering operator<=>(const Text& a, const Text& b) { return a.view() <=> b.view(); }
+    // By compare(): not every standard library orders string views with <=>.
+    friend std::strong_ordering operator<=>(const Text& a, const Text& b) { return a.view().compare(b.view()) <=> 0; }
 
 private:
     ByteStorage bytes_;
