@@ -38,7 +38,7 @@ check-aarch64: deps
 # programs' under wine among them), then the unit, command-line and window
 # tests again under the address and undefined behaviour sanitizers, in the
 # same clang tree as the fuzzers (build-sanitized); last, the AArch64 run.
-test: build windows
+test: build windows web
 	scripts/fuzz-smoke
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 	JOBS=$(JOBS) scripts/sanitize-tests
@@ -75,7 +75,8 @@ web: deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j$(JOBS)
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DZEMBROLT_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR)) \
+		-DZEMBROLT_WEB_BUILD_DIR=$(abspath $(WEB_BUILD_DIR)) $(CMAKE_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(AARCH64_BUILD_DIR) build-sanitized

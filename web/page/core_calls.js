@@ -3,6 +3,14 @@
 // core hands back is read from its buffer at once.
 "use strict";
 
+// The core, started on the module's bytes the page carries.
+function loadCore(page) {
+  const text = atob(zembroltWasm);
+  const wasmBinary = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) wasmBinary[i] = text.charCodeAt(i);
+  return ZembroltCore(page ? { page, wasmBinary } : { wasmBinary });
+}
+
 // Strings into the core's memory for one call, freed after it.
 function callWith(core, strings, call) {
   const encoder = new TextEncoder();

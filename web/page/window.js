@@ -192,7 +192,7 @@ async function startPage() {
 
   let core;
   try {
-    core = await ZembroltCore({ page });
+    core = await loadCore(page);
   } catch (e) {
     failure("错误", `载入失败：${e}`);
     return;

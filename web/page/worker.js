@@ -7,10 +7,9 @@
 "use strict";
 
 // How much is worked on between two reports of progress.
-const pieceSize = 1 << 20;
+const pieceSize = 1 << 18;
 
 let loading = null;
-const loadCore = () => (loading ||= ZembroltCore({}));
 
 // The input held in the core's memory for the whole run.
 function hold(core, bytes) {
@@ -69,11 +68,11 @@ function batch(core, { kind, input, hover, firstStyle, service, site }) {
   const total = input.length;
   const held = hold(core, input);
   const parts = [];
+  let lines = 0;
   try {
     // Every line is checked before the first snippet is made: a bad line
     // gives no file at all.
     const pieces = [];
-    let lines = 0;
     for (let from = 0; from < total;) {
       const end = lineEndAfter(input, from);
       const counted = core._zb_batch_check(held + from, end - from, from === 0 ? 1 : 0, lines + 1);
@@ -99,7 +98,7 @@ function batch(core, { kind, input, hover, firstStyle, service, site }) {
 
 onmessage = async ({ data }) => {
   try {
-    const core = await loadCore();
+    const core = await (loading ||= loadCore(null));
     const outcome = data.type === "batch" ? batch(core, data) : { parts: convert(core, data) };
     postMessage({ type: "done", ...outcome }, outcome.parts.map((p) => p.buffer));
   } catch (e) {
