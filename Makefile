@@ -54,8 +54,8 @@ package: build
 
 # One table: every converter operation beside uconv, base64, opencc or cat,
 # in process beside ICU and OpenSSL, and the window's start-up.
-bench: build
-	BUILD_DIR=$(abspath $(BUILD_DIR)) bench/run
+bench: build web
+	BUILD_DIR=$(abspath $(BUILD_DIR)) WEB_BUILD_DIR=$(abspath $(WEB_BUILD_DIR)) bench/run
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)

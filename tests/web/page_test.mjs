@@ -215,7 +215,8 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
     .map((el) => [el.dataset.name || el.id || el.textContent, el.getBoundingClientRect()])
     .filter(([, r]) => r.width > 0 && (r.height < 44 || r.width < 44)).map(([n, r]) => `${n} ${Math.round(r.width)}×${Math.round(r.height)}`));
   check(small.length === 0, `360 px phone: every touch target at least 44 px${small.length ? ` (not: ${small.join(", ")})` : ""}`);
-  await page.screenshot({ path: join(outDir, "page-phone.png"), fullPage: true });
+  await page.screenshot({ path: join(outDir, "page-phone.png") });
+  await page.screenshot({ path: join(outDir, "page-phone-whole.png"), fullPage: true });
   await phone.close();
 }
 
@@ -245,7 +246,8 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   // timed, until the run is done.
   const answering = async () => {
     let slowest = 0;
-    while (!(await finished())) {
+    const deadline = Date.now() + 120000;
+    while (!(await finished()) && Date.now() < deadline) {
       const t = Date.now();
       await page.evaluate(() => document.getElementById("operation").value);
       slowest = Math.max(slowest, Date.now() - t);
@@ -285,6 +287,7 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.click("#convert");
   await waitDone();
   await page.selectOption("#output-view", "hex");
+  await page.waitForSelector("#output[data-view=hex]");
   sameText(await page.inputValue("#output"), run(["conv", "DecodeWithCharset", "windows-1252"], Buffer.from([0x80, 0x41])).toString("hex").replace(/(..)(?!$)/g, "$1 "),
     "DecodeWithCharset windows-1252 in Chromium: the command line's bytes");
 
@@ -295,6 +298,7 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.selectOption("#output-view", "gbk");
   await page.click("#convert");
   await waitDone();
+  await page.waitForSelector("#output[data-view=gbk]");
   sameText(await page.inputValue("#output"),
     new TextDecoder("gbk").decode(run(["conv", "TraditionalToSimplified"], run(["conv", "Utf8ToGbk"], Buffer.from("繁體中文")))),
     "typed text as GBK through TraditionalToSimplified, shown as GBK");
@@ -305,6 +309,26 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.click("#convert");
   await page.waitForSelector("#converter-message.error");
   check(true, `CodeToChar notanumber: "${await page.textContent("#converter-message")}"`);
+
+  // Cancel ends a long run; the page goes on converting afterwards.
+  await page.selectOption("#operation", "SimplifiedToTraditional");
+  await page.setInputFiles("#file", { name: "long.txt", mimeType: "text/plain", buffer: gbk.subarray(0, 4 << 20) });
+  await watchProgress();
+  await page.click("#convert");
+  await page.waitForSelector("#cancel:not([hidden])");
+  await page.click("#cancel");
+  sameText(`${await page.textContent("#converter-message")} ${await page.isHidden("#progress")}`, "已取消 true",
+    "Cancel ends the run and hides the bar");
+  await page.selectOption("#operation", "Base64Encode");
+  await page.setInputFiles("#file", []);
+  await page.fill("#input", "再来");
+  await page.selectOption("#input-encoding", "utf-8");
+  await page.selectOption("#output-view", "utf-8");
+  await page.click("#convert");
+  await waitDone();
+  await page.waitForSelector("#output[data-view=utf-8]");
+  sameText(await page.inputValue("#output"), run(["conv", "Base64Encode"], Buffer.from("再来")).toString(),
+    "after Cancel the next run works");
 
   // 100,000 accounts made into web codes.
   const accounts = Array.from({ length: 100000 }, (_, i) => (i % 7 ? `shop${i}` : `店铺${i}😀`)).join("\n") + "\n";

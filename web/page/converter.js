@@ -76,13 +76,19 @@ function startConverter(core, table) {
     if (event.dataTransfer.files.length) choose(event.dataTransfer.files[0]);
   });
 
+  // The result's start in the chosen view; only the latest call writes, so
+  // an older result read more slowly never covers a newer one.
+  let showing = 0;
   const showResult = async () => {
     if (!result) return;
-    const shown = new Uint8Array(await result.blob.slice(0, shownBytes).arrayBuffer());
-    const whole = result.blob.size <= shownBytes;
+    const call = ++showing;
+    const blob = result.blob;
+    const shown = new Uint8Array(await blob.slice(0, shownBytes).arrayBuffer());
+    if (call !== showing) return;
+    const whole = blob.size <= shownBytes;
     if (view.value === "hex") output.value = hexOf(shown);
     else output.value = new TextDecoder(view.value).decode(shown, { stream: !whole });
-    if (!whole) say(`结果共 ${sizeText(result.blob.size)}，这里只显示前 ${sizeText(shownBytes)}；下载可得全部结果`);
+    output.dataset.view = view.value;
   };
   view.addEventListener("change", showResult);
   download.addEventListener("click", () => {
@@ -116,6 +122,7 @@ function startConverter(core, table) {
     result = null;
     download.disabled = true;
     output.value = "";
+    delete output.dataset.view;
     say("正在处理……");
     worker.onmessage = ({ data }) => {
       if (data.type === "progress") {
@@ -130,7 +137,8 @@ function startConverter(core, table) {
       }
       result = { blob: new Blob(data.parts), name };
       download.disabled = false;
-      say(data.lines ? `完成：${data.lines} 行，${sizeText(result.blob.size)}` : `完成：${sizeText(result.blob.size)}`);
+      const part = result.blob.size > shownBytes ? `；下面只显示前 ${sizeText(shownBytes)}，下载可得全部结果` : "";
+      say(`完成：${data.lines ? `${data.lines} 行，` : ""}${sizeText(result.blob.size)}${part}`);
       showResult();
     };
     worker.onerror = (event) => {
@@ -165,7 +173,8 @@ function startConverter(core, table) {
     try {
       bytes = await inputBytes();
     } catch (e) {
-      say(e instanceof RangeError || e.name === "NotReadableError" ? String(e.message) : `读不了输入：${e.message || e}`, true);
+      if (e.name === "NotReadableError") say("读不了这个文件：它在选好之后被改过、移走或删掉了，请重新选择", true);
+      else say(e instanceof RangeError ? String(e.message) : `读不了输入：${e.message || e}`, true);
       return;
     }
     const name = `${file ? file.name.replace(/\.[^.]*$/, "") : "zembrolt"}-${operation.value}.txt`;
@@ -180,7 +189,13 @@ function startConverter(core, table) {
       say(`文件太大（${sizeText(chosen.size)}）：网页最多处理 ${sizeText(largestInput)}`, true);
       return;
     }
-    const bytes = new Uint8Array(await chosen.arrayBuffer());
+    let bytes;
+    try {
+      bytes = new Uint8Array(await chosen.arrayBuffer());
+    } catch {
+      say("读不了这个文件：它在选好之后被改过、移走或删掉了，请重新选择", true);
+      return;
+    }
     const hover = document.querySelector(`[data-name="${table.hoverBox}"]`);
     const firstStyle = document.querySelector(`[data-name="${table.firstStyle}"]`);
     run({

@@ -260,6 +260,8 @@ async function startPage() {
 
   if (!core._zb_start()) return;
   startConverter(core, table);
+  // When the page could first be used, from the start of its navigation.
+  document.documentElement.dataset.readyMs = String(Math.round(performance.now()));
   document.documentElement.dataset.ready = "true";
 }
 
