@@ -10,7 +10,7 @@ WEB_BUILD_DIR ?= build-web
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 AARCH64_BUILD_DIR ?= build-aarch64
 
-.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows web
+.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows web release
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -68,6 +68,11 @@ windows: deps
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
+
+# Every artefact of this version into dist/, with SHA256SUMS and the release
+# notes from CHANGELOG.md, built from the committed tree (scripts/make-release).
+release: deps
+	JOBS=$(JOBS) scripts/make-release
 
 # The page: $(WEB_BUILD_DIR)/zembrolt.html, one file that works offline.
 web: deps
