@@ -10,7 +10,7 @@ WEB_BUILD_DIR ?= build-web
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 AARCH64_BUILD_DIR ?= build-aarch64
 
-.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows web release
+.PHONY: run check check-aarch64 test build deps configure clean fuzz bench package windows web release reproducible
 
 run: build
 	@if [ -x $(BUILD_DIR)/app/zembrolt ]; then \
@@ -73,6 +73,11 @@ windows: deps
 # notes from CHANGELOG.md, built from the committed tree (scripts/make-release).
 release: deps
 	JOBS=$(JOBS) scripts/make-release
+
+# make release twice (two folders, times, umasks, locales), every artefact
+# compared; diffoscope shows any difference. Not part of make test.
+reproducible: deps
+	JOBS=$(JOBS) scripts/check-reproducible
 
 # The page: $(WEB_BUILD_DIR)/zembrolt.html, one file that works offline.
 web: deps

@@ -16,6 +16,9 @@ add_compile_options(-Wa,-muse-unaligned-vector-move)
 add_link_options(-static -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
 # A release carries no symbols: they would double the programs' size.
 add_link_options($<$<CONFIG:Release>:-s>)
+# No link time in the programs' headers: two builds of one commit give the
+# same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # The programs land at the top of the build folder, beside the installer
 # and the zip made of them.
@@ -37,4 +40,17 @@ function(zembrolt_version_resource target description)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${ZEMBROLT_WINDOWS_RESOURCES_DIR}/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+# Signing (make release with a certificate): the command that signs a
+# program in place, scripts/sign-file, which takes the certificate from the
+# environment; nothing secret is kept in the cache. Each program is signed
+# as it is linked, before the installer and the zip take it; the installer
+# and its uninstaller as NSIS writes them (packaging/windows/installer.nsi).
+set(ZEMBROLT_SIGN_COMMAND "" CACHE STRING
+    "Command that signs a Windows program in place (scripts/sign-file); empty: nothing is signed")
+function(zembrolt_sign_program target)
+  if(ZEMBROLT_SIGN_COMMAND)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${ZEMBROLT_SIGN_COMMAND} $<TARGET_FILE:${target}> VERBATIM)
+  endif()
 endfunction()

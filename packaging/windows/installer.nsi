@@ -15,6 +15,16 @@ Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+; No file times in the installer's data: two builds of one commit give the
+; same bytes (installed files take the time of the install).
+SetDateSave off
+
+; With SIGN_COMMAND (make release with a certificate) the uninstaller and the
+; installer are signed as they are written; %1 is the file.
+!ifdef SIGN_COMMAND
+!uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+!finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 
 !include MUI2.nsh
 !include FileFunc.nsh
