@@ -11,6 +11,11 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                       "add an entry for ${PROJECT_VERSION}")
 endif()
 set(ZEMBROLT_DEB_RELEASE ${CMAKE_MATCH_2})
+# The release notes come from CHANGELOG.md: it must have the version's section.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog_sections REGEX "^## \\[${PROJECT_VERSION}\\] - ")
+if(NOT changelog_sections)
+  message(FATAL_ERROR "CHANGELOG.md has no section \"## [${PROJECT_VERSION}] - DATE\": add one")
+endif()
 
 # The entry's trailer line: " -- Name <address>  Day, dd Mon yyyy hh:mm:ss +zzzz"
 set(release_stamp "")
