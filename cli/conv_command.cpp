@@ -4,7 +4,6 @@
 #include "cli/input_source.h"
 #include "cli/output_sink.h"
 #include "core/program_values.h"
-#include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
@@ -134,11 +133,7 @@ void writeResult(int out, const textconv::MethodResult& result) {
 // unchanged: for the converter that is a result, for a user a failure that
 // looks like success.
 void refuseMapWithoutDictionaries(const textconv::Method& method) {
-    const textconv::ChineseVariantMap* map =
-        method.name == "SimplifiedToTraditional"   ? &textconv::ChineseVariantMap::simplifiedToTraditional()
-        : method.name == "TraditionalToSimplified" ? &textconv::ChineseVariantMap::traditionalToSimplified()
-                                                   : nullptr;
-    if (map && !map->loaded())
+    if (textconv::lacksItsDictionaries(method))
         throw UsageError("cannot load OpenCC's dictionaries for " + std::string(method.name));
 }
 

@@ -1,5 +1,7 @@
 #include "textconv/method_table.h"
 
+#include "textconv/chinese_variants.h"
+
 #include "textconv/utf_bytes.h"
 
 #include <cstring>
@@ -81,6 +83,13 @@ struct Caller {
 
 MethodResult callMethod(const TextConverter& converter, const Method& method, Operands& operands) {
     return std::visit(Caller{converter, operands}, method.pointer);
+}
+
+bool lacksItsDictionaries(const Method& method) {
+    const ChineseVariantMap* map = method.name == "SimplifiedToTraditional"   ? &ChineseVariantMap::simplifiedToTraditional()
+                                   : method.name == "TraditionalToSimplified" ? &ChineseVariantMap::traditionalToSimplified()
+                                                                              : nullptr;
+    return map && !map->loaded();
 }
 
 } // namespace textconv

@@ -102,6 +102,11 @@ inline const std::array kMethodTable{
 
 std::span<const Method> methodTable();
 
+// Whether the operation maps simplified/traditional Chinese and the
+// dictionaries it needs cannot be loaded: it would hand its text back
+// unchanged, which for a user is a failure that looks like success.
+bool lacksItsDictionaries(const Method& method);
+
 // Whether the operation takes an argument beside its operand: an integer, or
 // the name of a character set.
 inline bool takesArgument(const Method& method) {

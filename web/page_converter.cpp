@@ -1,7 +1,6 @@
 #include "web/page_converter.h"
 
 #include "core/program_values.h"
-#include "textconv/chinese_variants.h"
 #include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
@@ -35,8 +34,8 @@ std::string cutOffRefusal(const textconv::Method& method, textconv::Ends ends, s
 // The operands from the page: the input's bytes, and the argument field.
 class PageOperands : public textconv::Operands {
 public:
-    PageOperands(const textconv::Method& method, std::string input, std::optional<std::string_view> argument)
-        : method_(method), input_(std::move(input)), argument_(argument) {}
+    PageOperands(const textconv::Method& method, std::string_view input, std::optional<std::string_view> argument)
+        : method_(method), input_(input), argument_(argument) {}
 
     Text& text() override {
         refuseCutOff(textconv::Ends::AtZeroByte);
@@ -65,27 +64,19 @@ private:
     }
 
     const textconv::Method& method_;
-    std::string input_;
+    std::string_view input_; // the page's bytes, copied once into the operand
     std::optional<std::string_view> argument_;
     std::variant<std::monostate, Text, Bytes> operand_;
 };
 
-bool mapsWithoutDictionaries(const textconv::Method& method) {
-    const textconv::ChineseVariantMap* map =
-        method.name == "SimplifiedToTraditional"   ? &textconv::ChineseVariantMap::simplifiedToTraditional()
-        : method.name == "TraditionalToSimplified" ? &textconv::ChineseVariantMap::traditionalToSimplified()
-                                                   : nullptr;
-    return map && !map->loaded();
-}
-
 } // namespace
 
-Conversion convert(std::string_view operation, std::string input, std::optional<std::string_view> argument) {
+Conversion convert(std::string_view operation, std::string_view input, std::optional<std::string_view> argument) {
     const textconv::Method* method = textconv::findMethod(operation);
     if (!method) return {false, {}, "没有这个操作：" + std::string(operation)};
-    if (mapsWithoutDictionaries(*method)) return {false, {}, "缺少简繁转换词典"};
+    if (textconv::lacksItsDictionaries(*method)) return {false, {}, "缺少简繁转换词典"};
     if (!textconv::takesArgument(*method)) argument.reset();
-    PageOperands operands(*method, std::move(input), argument);
+    PageOperands operands(*method, input, argument);
     try {
         const textconv::MethodResult result =
             textconv::callMethod(*core::programValues().converter, *method, operands);

@@ -16,7 +16,7 @@ struct Conversion {
     std::string message; // why there is none
 };
 
-Conversion convert(std::string_view operation, std::string input, std::optional<std::string_view> argument);
+Conversion convert(std::string_view operation, std::string_view input, std::optional<std::string_view> argument);
 
 // Why a text operand converted a piece at a time is refused as a whole (a
 // zero byte with more after it); empty when it is not.

@@ -89,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE int zb_convert(const char* operation, std::size_t operation
                                     int hasArgument) {
     std::optional<std::string_view> arg;
     if (hasArgument) arg = view(argument, argumentSize);
-    webui::Conversion c = webui::convert(view(operation, operationSize), std::string(input, inputSize), arg);
+    webui::Conversion c = webui::convert(view(operation, operationSize), view(input, inputSize), arg);
     if (!c.ok) {
         handBack(std::move(c.message));
         return -1;

@@ -8,9 +8,11 @@ import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync, mkdtempSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 const [coreJs, cli, dataDir] = process.argv.slice(2);
+const pageDir = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "web", "page");
 const ZembroltCore = createRequire(import.meta.url)(coreJs);
 const core = await ZembroltCore({ wasmBinary: readFileSync(coreJs.replace(/\.js$/, ".wasm")) });
 const encoder = new TextEncoder();
@@ -27,24 +29,16 @@ function expectEqual(what, got, want) {
   console.error(`FAIL ${what}\n  page: ${show(got)}\n  cli:  ${show(want)}`);
 }
 
-function withBytes(values, call) {
-  const held = values.map((v) => {
-    const bytes = typeof v === "string" ? encoder.encode(v) : v;
-    const at = core._malloc(bytes.length + 1);
-    core.HEAPU8.set(bytes, at);
-    return [at, bytes.length];
-  });
-  try {
-    return call(...held.flat());
-  } finally {
-    for (const [at] of held) core._free(at);
-  }
-}
-const handedBack = (size) => core.HEAPU8.slice(core._zb_handed_back(), core._zb_handed_back() + size);
+// The page's own helpers for calls into the core (web/page/core_calls.js).
+const calls = {};
+new Function("exports", `${readFileSync(join(pageDir, "core_calls.js"), "utf8")}
+  Object.assign(exports, { callWith, handedBackBytes });`)(calls);
+const withBytes = (values, call) => calls.callWith(core, values, call);
+const handedBack = (size) => calls.handedBackBytes(core, size);
 const profile = (service, site) => withBytes([service, site], (a, an, b, bn) => core._zb_set_profile(a, an, b, bn));
 const snippet = (kind, account, hover, firstStyle) =>
   decoder.decode(handedBack(withBytes([account, hover], (a, an, h, hn) => core._zb_snippet(kind, a, an, h, hn, firstStyle))));
-const run = (args, input) => execFileSync(cli, args, { input, maxBuffer: 1 << 30 });
+const run = (args, input) => execFileSync(cli, args, { input, maxBuffer: 1 << 30, stdio: ["pipe", "pipe", "pipe"] });
 const cliText = (args) => run(args).toString("utf8").replace(/\n$/, "");
 
 // The recorded corpus: what every build must still give.
