@@ -155,9 +155,16 @@ def check_focus_reported(pyatspi, program, frame):
 
 
 def find_notice(pyatspi, app):
-    for window in app:
-        if window is not None and window.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
-            return window
+    from gi.repository import GLib
+
+    try:
+        for window in app:
+            if window is not None and window.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                return window
+    except GLib.GError:
+        # The notice closing while it is asked about: the registry still
+        # listed it, but its object is already gone.
+        return None
     return None
 
 
