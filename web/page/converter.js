@@ -105,6 +105,13 @@ function startConverter(core, table) {
       new Blob([$("core").textContent, "\n", workerSource], { type: "text/javascript" }));
     const made = new Worker(url);
     URL.revokeObjectURL(url);
+    // The worker starts on the module the page compiled; should a browser
+    // refuse to hand a module over, it gets the bytes to compile its own.
+    try {
+      made.postMessage({ type: "core", module: core.compiled });
+    } catch {
+      made.postMessage({ type: "core", bytes: coreBytes() });
+    }
     return made;
   };
   const busy = (on) => {

@@ -3,12 +3,32 @@
 // core hands back is read from its buffer at once.
 "use strict";
 
-// The core, started on the module's bytes the page carries.
-function loadCore(page) {
+// The module's bytes the page carries (only the page: its worker is handed
+// them compiled).
+function coreBytes() {
   const text = atob(zembroltWasm);
-  const wasmBinary = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) wasmBinary[i] = text.charCodeAt(i);
-  return ZembroltCore(page ? { page, wasmBinary } : { wasmBinary });
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// The core, started on a compiled module: the page compiles the bytes it
+// carries, and hands what it compiled to its worker, which then starts at
+// once instead of compiling the same bytes again. The module stays reachable
+// as core.compiled.
+async function loadCore(page, compiled) {
+  const module = compiled || (await WebAssembly.compile(coreBytes()));
+  let failed;
+  const failure = new Promise((_, reject) => { failed = reject; });
+  const core = await Promise.race([failure, ZembroltCore({
+    ...(page ? { page } : {}),
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), failed);
+      return {};
+    },
+  })]);
+  core.compiled = module;
+  return core;
 }
 
 // Strings into the core's memory for one call, freed after it.

@@ -1,7 +1,9 @@
 // The page's worker: conversions and batches run here, on their own copy of
 // the core, so that the page answers while a large file is worked on. It is
 // started from the core's script and this one put together into a blob.
-// Messages in: {type: "convert" | "batch", ...}; out: "progress" (value 0..1,
+// Messages in: {type: "core", module} first (the page's compiled module, or
+// its bytes where a browser cannot hand a module over), then
+// {type: "convert" | "batch", ...}; out: "progress" (value 0..1,
 // or null when the operation cannot say), "done" (the result's parts),
 // "failed" (a message for the user).
 "use strict";
@@ -97,8 +99,12 @@ function batch(core, { kind, input, hover, firstStyle, service, site }) {
 }
 
 onmessage = async ({ data }) => {
+  if (data.type === "core") {
+    loading = data.module ? loadCore(null, data.module) : WebAssembly.compile(data.bytes).then((m) => loadCore(null, m));
+    return;
+  }
   try {
-    const core = await (loading ||= loadCore(null));
+    const core = await loading;
     const outcome = data.type === "batch" ? batch(core, data) : { parts: convert(core, data) };
     postMessage({ type: "done", ...outcome }, outcome.parts.map((p) => p.buffer));
   } catch (e) {
