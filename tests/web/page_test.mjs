@@ -353,6 +353,32 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.close();
 }
 
+{
+  // A browser that will not hand a compiled module to a worker: the worker
+  // is given the module's bytes and compiles its own.
+  const { page } = await openPage();
+  await page.evaluate(() => {
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, transfer) {
+      if (message && message.module) throw new DOMException("modules stay here", "DataCloneError");
+      return post.call(this, message, transfer);
+    };
+  });
+  await page.selectOption("#operation", "Utf8ToGbk");
+  await page.fill("#input", "欢迎光临𪚥");
+  await page.selectOption("#output-view", "hex");
+  await page.click("#convert");
+  await page.waitForFunction(() => {
+    const m = document.getElementById("converter-message");
+    return m.textContent.startsWith("完成") || m.classList.contains("error");
+  }, null, { timeout: 30000 });
+  await page.waitForSelector("#output[data-view=hex]");
+  sameText(await page.inputValue("#output"),
+    run(["conv", "Utf8ToGbk"], Buffer.from("欢迎光临𪚥")).toString("hex").replace(/(..)(?!$)/g, "$1 "),
+    "a worker handed the module's bytes instead of the module converts as the command line");
+  await page.close();
+}
+
 const ownRequests = requests.filter(({ url }) => !/^(file|data|blob):/.test(url) && !opened.includes(url));
 check(ownRequests.length === 0, `no request left the page${ownRequests.length ? `: ${ownRequests.map((r) => r.url).join(", ")}` : ""}`);
 check(errors.length === 0, `no script error${errors.length ? `: ${errors.join(" | ")}` : ""}`);
