@@ -136,21 +136,27 @@ def check_focus_reported(pyatspi, program, frame):
     from gi.repository import GLib
 
     focused = []
+    deadline = []
+    style2 = accessible(NAMES["kStyle2Radio"])
 
+    # Listens until the move to 风格二 is reported, or for 10 s: a slow
+    # (sanitized) window may report it late.
     def on_focus(event):
         if event.detail1:
             focused.append(event.source.name)
+            if deadline and event.source.name == style2:
+                GLib.source_remove(deadline.pop())
+                pyatspi.Registry.stop()
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     program.click(NAMES["kStyle1Radio"])
 
-    def tab_then_stop():
+    def tab_then_wait():
         program.key("Tab")
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() and False)
+        deadline.append(GLib.timeout_add(10000, lambda: pyatspi.Registry.stop() and False))
         return False
-    GLib.timeout_add(500, tab_then_stop)
+    GLib.timeout_add(500, tab_then_wait)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
-    style2 = accessible(NAMES["kStyle2Radio"])
     check(focused and focused[-1] == style2, f"a Tab is reported as the focus moving to {style2} (seen {focused})")
 
 
