@@ -74,6 +74,23 @@ async function openPage(query = "") {
 }
 
 const control = (page, name) => page.locator(`[data-name="${name}"]`);
+// The converter's run ended: its result is there, or it said why not.
+const converterDone = (page) => page.waitForFunction(() => {
+  const m = document.getElementById("converter-message");
+  return m.textContent.startsWith("完成") || m.classList.contains("error");
+}, null, { timeout: 120000 });
+// A typed text converted, read in the given encoding; the output as the
+// chosen view shows it.
+async function convertTyped(page, operation, text, encoding, view) {
+  await page.selectOption("#operation", operation);
+  await page.fill("#input", text);
+  await page.selectOption("#input-encoding", encoding);
+  await page.selectOption("#output-view", view);
+  await page.click("#convert");
+  await converterDone(page);
+  await page.waitForSelector(`#output[data-view=${view}]`);
+  return page.inputValue("#output");
+}
 const focusedName = (page) => page.evaluate(() => document.activeElement?.dataset?.name || document.activeElement?.id || "");
 const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).name;
@@ -223,10 +240,6 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
 // --- the converter and the batch, in the worker ----------------------------------
 {
   const { page } = await openPage();
-  const waitDone = () => page.waitForFunction(() => {
-    const m = document.getElementById("converter-message").textContent;
-    return m.startsWith("完成") || document.getElementById("converter-message").classList.contains("error");
-  }, null, { timeout: 120000 });
   // Every value the bar takes, from a message cleared of the last run's.
   const watchProgress = () => page.evaluate(() => {
     const message = document.getElementById("converter-message");
@@ -271,7 +284,7 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   const started = Date.now();
   await page.click("#convert");
   const slowest = await answering();
-  await waitDone();
+  await converterDone(page);
   const seconds = (Date.now() - started) / 1000;
   const seen = await page.evaluate(() => [...window.progressSeen]);
   check(seen.length >= 3, `10 MB UrlEncode: the progress bar moved (${seen.length} places)`);
@@ -285,21 +298,14 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.fill("#argument", "windows-1252");
   await page.setInputFiles("#file", { name: "euro.bin", mimeType: "application/octet-stream", buffer: Buffer.from([0x80, 0x41]) });
   await page.click("#convert");
-  await waitDone();
+  await converterDone(page);
   await page.selectOption("#output-view", "hex");
   await page.waitForSelector("#output[data-view=hex]");
   sameText(await page.inputValue("#output"), run(["conv", "DecodeWithCharset", "windows-1252"], Buffer.from([0x80, 0x41])).toString("hex").replace(/(..)(?!$)/g, "$1 "),
     "DecodeWithCharset windows-1252 in Chromium: the command line's bytes");
 
   // Typed text read as GBK, shown as GBK text.
-  await page.selectOption("#operation", "TraditionalToSimplified");
-  await page.fill("#input", "繁體中文");
-  await page.selectOption("#input-encoding", "gbk");
-  await page.selectOption("#output-view", "gbk");
-  await page.click("#convert");
-  await waitDone();
-  await page.waitForSelector("#output[data-view=gbk]");
-  sameText(await page.inputValue("#output"),
+  sameText(await convertTyped(page, "TraditionalToSimplified", "繁體中文", "gbk", "gbk"),
     new TextDecoder("gbk").decode(run(["conv", "TraditionalToSimplified"], run(["conv", "Utf8ToGbk"], Buffer.from("繁體中文")))),
     "typed text as GBK through TraditionalToSimplified, shown as GBK");
 
@@ -319,15 +325,9 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.click("#cancel");
   sameText(`${await page.textContent("#converter-message")} ${await page.isHidden("#progress")}`, "已取消 true",
     "Cancel ends the run and hides the bar");
-  await page.selectOption("#operation", "Base64Encode");
   await page.setInputFiles("#file", []);
-  await page.fill("#input", "再来");
-  await page.selectOption("#input-encoding", "utf-8");
-  await page.selectOption("#output-view", "utf-8");
-  await page.click("#convert");
-  await waitDone();
-  await page.waitForSelector("#output[data-view=utf-8]");
-  sameText(await page.inputValue("#output"), run(["conv", "Base64Encode"], Buffer.from("再来")).toString(),
+  sameText(await convertTyped(page, "Base64Encode", "再来", "utf-8", "utf-8"),
+    run(["conv", "Base64Encode"], Buffer.from("再来")).toString(),
     "after Cancel the next run works");
 
   // 100,000 accounts made into web codes.
@@ -338,7 +338,7 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   const batchStarted = Date.now();
   await page.setInputFiles("#batch-file", { name: "accounts.txt", mimeType: "text/plain", buffer: Buffer.from(accounts) });
   const batchSlowest = await answering();
-  await waitDone();
+  await converterDone(page);
   const batchSeconds = (Date.now() - batchStarted) / 1000;
   const batchSeen = await page.evaluate(() => [...window.progressSeen]);
   console.log(`page: batch: ${await page.textContent("#converter-message")}`);
@@ -364,16 +364,7 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
       return post.call(this, message, transfer);
     };
   });
-  await page.selectOption("#operation", "Utf8ToGbk");
-  await page.fill("#input", "欢迎光临𪚥");
-  await page.selectOption("#output-view", "hex");
-  await page.click("#convert");
-  await page.waitForFunction(() => {
-    const m = document.getElementById("converter-message");
-    return m.textContent.startsWith("完成") || m.classList.contains("error");
-  }, null, { timeout: 30000 });
-  await page.waitForSelector("#output[data-view=hex]");
-  sameText(await page.inputValue("#output"),
+  sameText(await convertTyped(page, "Utf8ToGbk", "欢迎光临𪚥", "utf-8", "hex"),
     run(["conv", "Utf8ToGbk"], Buffer.from("欢迎光临𪚥")).toString("hex").replace(/(..)(?!$)/g, "$1 "),
     "a worker handed the module's bytes instead of the module converts as the command line");
   await page.close();

@@ -12,12 +12,12 @@ function coreBytes() {
   return bytes;
 }
 
-// The core, started on a compiled module: the page compiles the bytes it
-// carries, and hands what it compiled to its worker, which then starts at
-// once instead of compiling the same bytes again. The module stays reachable
-// as core.compiled.
+// The core, started on a compiled module (or one being compiled): the page
+// compiles the bytes it carries, and hands what it compiled to its worker,
+// which then starts at once instead of compiling the same bytes again. The
+// module stays reachable as core.compiled.
 async function loadCore(page, compiled) {
-  const module = compiled || (await WebAssembly.compile(coreBytes()));
+  const module = await (compiled || WebAssembly.compile(coreBytes()));
   let failed;
   const failure = new Promise((_, reject) => { failed = reject; });
   const core = await Promise.race([failure, ZembroltCore({

@@ -100,7 +100,7 @@ function batch(core, { kind, input, hover, firstStyle, service, site }) {
 
 onmessage = async ({ data }) => {
   if (data.type === "core") {
-    loading = data.module ? loadCore(null, data.module) : WebAssembly.compile(data.bytes).then((m) => loadCore(null, m));
+    loading = loadCore(null, data.module || WebAssembly.compile(data.bytes));
     return;
   }
   try {
