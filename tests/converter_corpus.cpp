@@ -94,7 +94,7 @@ const char* const kCharsets[] = {
     "windows-1253", "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258", "windows-874",
     "koi8-r", "iso-8859-2", "iso-8859-5", "iso-8859-15", "no-such-charset", "", "utf-8,swaplfnl", "../gbk"};
 
-// Names whose Windows table parts from ICU's on some bytes (README, "Windows"):
+// Names whose Windows table parts from ICU's on some bytes (docs/charsets-by-platform.md):
 // held to each other on well-formed text in the set, away from those bytes.
 struct CharsetSample {
     const char* charset;
