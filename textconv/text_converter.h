@@ -92,8 +92,10 @@ public:
     // multiple of 3.
     virtual Text Base64Encode(Bytes& data) const;
     // 29: Base64 decoding by fixed rules for malformed input; first removes
-    // spaces, full-width spaces and CR LF pairs from `text` itself. Hands
-    // control to the installed message pump after every group.
+    // spaces, full-width spaces and CR LF pairs from `text` itself. Decodes
+    // the whole text in one call and yields to nothing on the way: a caller
+    // that must stay responsive runs it off its user-interface thread, as
+    // the page runs conversions in its worker.
     virtual Bytes Base64Decode(Text& text) const;
 
 private:
