@@ -1,7 +1,6 @@
 #include "web/page_batch.h"
 
 #include "core/account_lines.h"
-#include "core/program_texts.h"
 #include "core/program_values.h"
 
 namespace webui {
@@ -12,41 +11,41 @@ std::string_view withoutByteOrderMark(std::string_view piece, bool atStart) {
     return piece;
 }
 
-} // namespace
-
-LinesChecked checkAccountLines(std::string_view piece, bool atStart, std::size_t firstLine) {
-    LinesChecked checked;
-    for (std::string_view rest = withoutByteOrderMark(piece, atStart); !rest.empty(); ++checked.lines) {
-        const std::string where = "第 " + std::to_string(firstLine + checked.lines) + " 行";
-        switch (core::accountLineFault(core::nextAccountLine(rest))) {
-        case core::LineFault::Empty:
-            checked.fault = where + "是空的：" + std::string(core::kEmptyAccountMessage);
-            return checked;
-        case core::LineFault::ZeroByte:
-            checked.fault = where + "有零字节";
-            return checked;
-        case core::LineFault::NotUtf8:
-            checked.fault = where + "不是有效的 UTF-8";
-            return checked;
-        case core::LineFault::None:
-            break;
-        }
+const char* whyNoAccount(core::LineFault fault) {
+    switch (fault) {
+    case core::LineFault::Empty:
+        return "空行";
+    case core::LineFault::ZeroByte:
+        return "有零字节";
+    case core::LineFault::NotUtf8:
+        return "不是有效的 UTF-8（GBK 的号码文件请选“按 GBK 读入”）";
+    case core::LineFault::None:
+        break;
     }
-    return checked;
+    return "";
 }
 
-std::string makeSnippets(SnippetKind kind, std::string_view piece, bool atStart, std::string_view hover,
-                         bool firstStyle) {
+} // namespace
+
+SnippetsMade makeSnippets(SnippetKind kind, std::string_view piece, bool atStart, std::size_t firstLine,
+                          std::string_view hover, bool firstStyle) {
     const snippets::SnippetGenerator& g = core::programValues().generator;
     snippets::SnippetForm form = kind == SnippetKind::Web     ? g.webForm(hover, firstStyle)
                                  : kind == SnippetKind::Forum ? g.forumForm()
                                                               : g.chatForm();
-    std::string out;
-    for (std::string_view rest = withoutByteOrderMark(piece, atStart); !rest.empty();) {
-        out += form.make(core::nextAccountLine(rest));
-        out += '\n';
+    SnippetsMade made;
+    std::size_t line = firstLine;
+    for (std::string_view rest = withoutByteOrderMark(piece, atStart); !rest.empty(); ++line) {
+        const std::string_view account = core::nextAccountLine(rest);
+        if (const core::LineFault fault = core::accountLineFault(account); fault != core::LineFault::None) {
+            made.skipped.push_back({line, whyNoAccount(fault)});
+            continue;
+        }
+        made.snippets += form.make(account);
+        made.snippets += '\n';
+        ++made.lines;
     }
-    return out;
+    return made;
 }
 
 } // namespace webui

@@ -27,7 +27,8 @@ struct Refusal : std::runtime_error {
 std::string cutOffRefusal(const textconv::Method& method, textconv::Ends ends, std::string_view input) {
     const auto at = textconv::zeroCuttingOff(ends, input);
     if (!at) return {};
-    return "输入在第 " + std::to_string(*at) + " 字节处有零" + (ends == textconv::Ends::AtZeroUnit ? "单元" : "字节") +
+    // Bytes are counted from 1, as a person counts them.
+    return "输入在第 " + std::to_string(*at + 1) + " 字节处有零" + (ends == textconv::Ends::AtZeroUnit ? "单元" : "字节") +
            "，" + std::string(method.name) + " 读到那里为止，其后的内容会丢失";
 }
 

@@ -8,6 +8,7 @@
 #include "web/page_batch.h"
 #include "web/page_converter.h"
 #include "web/page_desktop.h"
+#include "web/page_text_check.h"
 #include "web/page_window.h"
 
 #include <emscripten.h>
@@ -20,6 +21,7 @@
 namespace {
 
 std::string handedBack;
+std::string batchReport; // of the last piece of a batch
 
 struct Page {
     webui::PageWindow window;
@@ -97,6 +99,22 @@ EMSCRIPTEN_KEEPALIVE int zb_convert(const char* operation, std::size_t operation
     return handBack(std::move(c.bytes));
 }
 
+// The faults of UTF-8 text (on its way to code page 936 when toCp936), as
+// JSON handed back.
+EMSCRIPTEN_KEEPALIVE int zb_utf8_faults(const char* text, std::size_t size, int toCp936, int listed) {
+    return handBack(webui::utf8FaultsJson(view(text, size), toCp936 != 0, static_cast<std::size_t>(listed)));
+}
+
+// The text carried from one encoding ("gbk", "utf-8", "utf-16le") to
+// another, handed back; -1 for a name that names none.
+EMSCRIPTEN_KEEPALIVE int zb_transcode(const char* from, std::size_t fromSize, const char* to, std::size_t toSize,
+                                      const char* text, std::size_t size) {
+    const auto f = webui::encodingNamed(view(from, fromSize));
+    const auto t = webui::encodingNamed(view(to, toSize));
+    if (!f || !t) return -1;
+    return handBack(webui::transcode(*f, *t, view(text, size)));
+}
+
 // A snippet as the window makes it: kind 0 the web code, 1 the forum code,
 // 2 the chat address.
 EMSCRIPTEN_KEEPALIVE int zb_snippet(int kind, const char* account, std::size_t accountSize, const char* hover,
@@ -133,23 +151,23 @@ EMSCRIPTEN_KEEPALIVE int zb_check_whole_text(const char* operation, std::size_t 
     return -1;
 }
 
-// A piece of a file of accounts: the count of its lines, or -1 with the
-// fault handed back.
-EMSCRIPTEN_KEEPALIVE double zb_batch_check(const char* piece, std::size_t size, int atStart, double firstLine) {
-    webui::LinesChecked checked =
-        webui::checkAccountLines(view(piece, size), atStart != 0, static_cast<std::size_t>(firstLine));
-    if (!checked.fault.empty()) {
-        handBack(std::move(checked.fault));
-        return -1;
-    }
-    return static_cast<double>(checked.lines);
+// The snippets of a piece of a file of accounts, one a line (kind as
+// zb_snippet), handed back; what was made and skipped waits for
+// zb_batch_report.
+EMSCRIPTEN_KEEPALIVE int zb_batch_make(int kind, const char* piece, std::size_t size, int atStart, double firstLine,
+                                       const char* hover, std::size_t hoverSize, int firstStyle) {
+    webui::SnippetsMade made = webui::makeSnippets(static_cast<webui::SnippetKind>(kind), view(piece, size),
+                                                   atStart != 0, static_cast<std::size_t>(firstLine),
+                                                   view(hover, hoverSize), firstStyle != 0);
+    batchReport = "{\"lines\":" + std::to_string(made.lines) + ",\"skipped\":[";
+    for (std::size_t i = 0; i < made.skipped.size(); ++i)
+        batchReport += (i ? "," : "") + std::string("{\"line\":") + std::to_string(made.skipped[i].line) +
+                       ",\"why\":\"" + made.skipped[i].why + "\"}";
+    batchReport += "]}";
+    return handBack(std::move(made.snippets));
 }
 
-// The snippets of a piece's accounts, one a line (kind as zb_snippet).
-EMSCRIPTEN_KEEPALIVE int zb_batch_make(int kind, const char* piece, std::size_t size, int atStart,
-                                       const char* hover, std::size_t hoverSize, int firstStyle) {
-    return handBack(webui::makeSnippets(static_cast<webui::SnippetKind>(kind), view(piece, size), atStart != 0,
-                                        view(hover, hoverSize), firstStyle != 0));
-}
+// What the last zb_batch_make made and skipped, as JSON handed back.
+EMSCRIPTEN_KEEPALIVE int zb_batch_report() { return handBack(batchReport); }
 
 } // extern "C"

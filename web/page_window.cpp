@@ -2,6 +2,11 @@
 
 #include "web/page_bridge.h"
 
+#include "core/program_texts.h"
+#include "ui/desktop_services.h"
+
+#include <utility>
+
 namespace webui {
 namespace {
 
@@ -134,6 +139,20 @@ std::string controlTableJson() {
     appendField(out, "hoverBox", ui::names::kHoverBox);
     out += ',';
     appendField(out, "firstStyle", ui::names::kStyle1Radio);
+    // What the page answers where it differs from the desktop (web/page/window.js).
+    for (const auto& [field, value] : {std::pair{"accountBox", ui::names::kAccountBox},
+                                       {"codeBox", ui::names::kCodeBox},
+                                       {"chatButton", ui::names::kChatButton},
+                                       {"copyButton", ui::names::kCopyButton},
+                                       {"webButton", ui::names::kWebButton},
+                                       {"forumButton", ui::names::kForumButton},
+                                       {"noticeTitle", std::string_view(ui::NoticeOptions{}.titleUtf8)},
+                                       {"emptyAccountMessage", core::kEmptyAccountMessage}}) {
+        out += ',';
+        appendField(out, field, value);
+    }
+    out += ',';
+    appendField(out, "noticeTimeoutMs", ui::NoticeOptions{}.timeoutMs);
     out += ",\"controls\":[";
     bool first = true;
     for (const ui::ControlRow& row : ui::kControls) {

@@ -86,9 +86,10 @@ for (const [kind, command] of [[0, "web"], [1, "forum"], [2, "chat"]]) {
     let end = batchBytes.indexOf(10, from + 200);
     end = end < 0 ? batchBytes.length : end + 1;
     const piece = batchBytes.subarray(from, end);
-    lines += withBytes([piece], (p, pn) => core._zb_batch_check(p, pn, from === 0 ? 1 : 0, lines + 1));
     pieces.push(decoder.decode(handedBack(withBytes([piece, "悬停 ✓"], (p, pn, h, hn) =>
-      core._zb_batch_make(kind, p, pn, from === 0 ? 1 : 0, h, hn, 0)))));
+      core._zb_batch_make(kind, p, pn, from === 0 ? 1 : 0, lines + 1, h, hn, 0)))));
+    const report = JSON.parse(decoder.decode(handedBack(core._zb_batch_report())));
+    lines += report.lines + report.skipped.length;
     from = end;
   }
   expectEqual(`batch ${command} lines`, String(lines), String(accounts.length));
@@ -96,9 +97,13 @@ for (const [kind, command] of [[0, "web"], [1, "forum"], [2, "chat"]]) {
   expectEqual(`batch ${command}`, pieces.join(""), run([command, "--accounts-file", batchFile, ...webOnly,
     "--service", "alicdn", "--site", "cnalichn"]).toString("utf8"));
 }
-const badLine = withBytes([encoder.encode("a\nb\n\nc\n")], (p, pn) => core._zb_batch_check(p, pn, 1, 1));
-expectEqual("batch with an empty third line", `${badLine} ${decoder.decode(handedBack(core._zb_handed_back_size()))}`,
-  "-1 第 3 行是空的：请输入旺旺号码");
+// Lines that hold no account are skipped and listed; the others are made.
+const madeAround = decoder.decode(handedBack(withBytes([Uint8Array.from([...encoder.encode("a\nb\n\nc\n"), 0xff, 10, 0x64, 0, 10])],
+  (p, pn) => core._zb_batch_make(2, p, pn, 1, 1, 0, 0, 1))));
+expectEqual("batch with an empty, a broken and a zero line: the other lines", madeAround,
+  ["a", "b", "c"].map((a) => run(["chat", "--account", a, "--service", "alicdn", "--site", "cnalichn"]).toString("utf8")).join(""));
+expectEqual("batch with an empty, a broken and a zero line: those listed", decoder.decode(handedBack(core._zb_batch_report())),
+  '{"lines":3,"skipped":[{"line":3,"why":"空行"},{"line":5,"why":"不是有效的 UTF-8（GBK 的号码文件请选“按 GBK 读入”）"},{"line":6,"why":"有零字节"}]}');
 
 // The converter as the page calls it, beside `zembrolt-cli conv`.
 const convert = (operation, input, argument) => withBytes([operation, input, argument ?? ""],

@@ -87,11 +87,21 @@ function copyByCommand(text) {
   return done;
 }
 
+// The sign under the window after a copy, read out by screen readers too.
+function copied(text, error = false) {
+  const sign = document.getElementById("copy-status");
+  sign.textContent = text;
+  sign.classList.toggle("error", error);
+  clearTimeout(copied.timer);
+  copied.timer = setTimeout(() => { sign.textContent = ""; }, 8000);
+}
+
 function putOnClipboard(text) {
+  const said = (done) => copied(done ? `已复制 ${[...text].length} 个字符，可以粘贴了` : "复制没有成功：请在代码框里全选后按 Ctrl+C", !done);
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
+    navigator.clipboard.writeText(text).then(() => said(true), () => said(copyByCommand(text)));
   } else {
-    copyByCommand(text);
+    said(copyByCommand(text));
   }
 }
 
@@ -190,6 +200,14 @@ async function startPage() {
     showFailure: failure,
   };
 
+  // A browser that runs no WebAssembly (switched off by a policy, or a
+  // mode without JIT) cannot run the page at all: it is told why.
+  if (typeof WebAssembly !== "object") {
+    failure("这个浏览器不能运行本页", "本页要用 WebAssembly，而这个浏览器没有开启它（可能被管理策略关闭，或在无 JIT 模式下运行）。" +
+      "请换一个开启了 WebAssembly 的浏览器，或使用 Zembrolt 的桌面版（Windows 或 Debian），它们不需要浏览器。");
+    document.querySelector("main").hidden = true;
+    return;
+  }
   let core;
   try {
     core = await loadCore(page);
@@ -220,7 +238,19 @@ async function startPage() {
   container.addEventListener("click", (event) => {
     // A click on a radio's caption reaches its button as a click of its own.
     const name = nameOf(event.target.closest("[data-name]"));
-    if (name) callWith(core, [name], (n, nn) => core._zb_clicked(n, nn));
+    if (!name) return;
+    // Where the page answers otherwise than the desktop: 聊 without an
+    // account says so, as the two generate buttons do, and a copy with
+    // nothing generated says so instead of emptying the clipboard.
+    if (name === table.chatButton && page.value(table.accountBox) === "") {
+      notice.show(table.noticeTitle, table.emptyAccountMessage, table.noticeTimeoutMs);
+      return;
+    }
+    if (name === table.copyButton && page.value(table.codeBox) === "") {
+      copied("还没有代码可复制：请先按“生成网页代码”或“生成论坛代码”", true);
+      return;
+    }
+    callWith(core, [name], (n, nn) => core._zb_clicked(n, nn));
   });
   container.addEventListener("focusin", (event) => {
     const name = nameOf(event.target);
@@ -234,6 +264,10 @@ async function startPage() {
     const key = windowKeys[event.key];
     const focused = nameOf(document.activeElement);
     if (key === undefined || !focused || event.isComposing) return;
+    // A page's buttons answer Enter, as keyboard and screen-reader users
+    // expect of every button on the web; the desktop window has no default
+    // button and lets Enter do nothing there.
+    if (event.key === "Enter" && document.activeElement.tagName === "BUTTON") return;
     // A page is no dialog: Tab past the end of the cycle leaves the window
     // for the rest of the page, where the desktop's window would go round.
     if (event.key === "Tab" && !event.shiftKey && focused === cycle[cycle.length - 1]) {
@@ -259,10 +293,49 @@ async function startPage() {
   });
 
   if (!core._zb_start()) return;
+  startPreview(core, table, elements);
   startConverter(core, table);
+  startBatch(core, table);
   // When the page could first be used, from the start of its navigation.
   document.documentElement.dataset.readyMs = String(Math.round(performance.now()));
   document.documentElement.dataset.ready = "true";
 }
 
 startPage();
+
+// The badge as the pasted snippet will show it, in the chosen style, with
+// the hover text as its tooltip, and the chat address 聊 opens beside it.
+function startPreview(core, table, elements) {
+  const value = (name) => (elements.get(name) ? elements.get(name).value : "");
+  const firstStyle = () => Boolean(elements.get(table.firstStyle) && elements.get(table.firstStyle).checked);
+  const badge = document.getElementById("preview-badge");
+  const update = () => {
+    const account = value(table.accountBox);
+    const hover = value(table.hoverBox);
+    const picture = `badge-style${firstStyle() ? 1 : 2}-online`;
+    badge.src = pictures[`${picture}.gif`];
+    badge.srcset = `${pictures[`${picture}.gif`]} 1x, ${pictures[`${picture}@2x.gif`]} 2x`;
+    badge.alt = hover;
+    badge.title = hover;
+    badge.hidden = account === "";
+    document.getElementById("preview-empty").hidden = account !== "";
+    document.getElementById("preview-chat").hidden = account === "";
+    document.getElementById("preview-address").textContent = account === "" ? "" :
+      handedBack(core, callWith(core, [account, ""], (a, an, h, hn) => core._zb_snippet(2, a, an, h, hn, 1)));
+  };
+  const container = document.getElementById("window");
+  for (const type of ["input", "change", "focusin", "focusout", "click"])
+    container.addEventListener(type, () => setTimeout(update, 0));
+  for (const id of ["service", "site"]) document.getElementById(id).addEventListener("change", update);
+  // A word when the forum code leaves out what the user chose.
+  container.addEventListener("click", (event) => {
+    const name = event.target.closest("[data-name]")?.dataset.name;
+    const note = document.getElementById("code-note");
+    if (name === table.webButton) note.hidden = true;
+    if (name !== table.forumButton || value(table.accountBox) === "") return;
+    const left = [!firstStyle() && "风格二", value(table.hoverBox) !== "" && "图片提示"].filter(Boolean);
+    note.textContent = left.length ? `论坛代码总是用风格一的图片，也不带图片提示：这里的${left.join("和")}只用于网页代码。` : "";
+    note.hidden = !left.length;
+  });
+  update();
+}

@@ -32,7 +32,33 @@ function lineEndAfter(bytes, from) {
   return on < 0 ? bytes.length : on + 1;
 }
 
-function convert(core, { operation, input, argument }) {
+// How many characters a question about lacking characters names.
+const listedFaults = 8;
+
+// The characters GBK lacks and the bytes that are no UTF-8, in UTF-8 on its
+// way to the operation; null when there are none.
+function faultsOf(core, utf8, toCp936) {
+  const found = JSON.parse(handedBack(core, callWith(core, [utf8], (t, tn) =>
+    core._zb_utf8_faults(t, tn, toCp936 ? 1 : 0, listedFaults))));
+  return found.lackingCount || found.invalidCount ? found : null;
+}
+
+// The operand carried from the encoding it was typed or read in to the one
+// the operation reads.
+function transcode(core, from, to, bytes) {
+  const size = callWith(core, [from, to, bytes], (f, fn, t, tn, b, bn) => core._zb_transcode(f, fn, t, tn, b, bn));
+  if (size < 0) throw new Error(`没有这个编码：${from} 或 ${to}`);
+  return handedBackBytes(core, size);
+}
+
+function convert(core, request) {
+  const { operation, argument, from, to, toCp936, goOn } = request;
+  let { input } = request;
+  if (from === "utf-8" && !goOn) {
+    const faults = faultsOf(core, input, toCp936);
+    if (faults) return { faults };
+  }
+  if (from !== "bytes" && from !== to) input = transcode(core, from, to, input);
   const total = input.length;
   const held = hold(core, input);
   const parts = [];
@@ -62,40 +88,46 @@ function convert(core, { operation, input, argument }) {
   } finally {
     core._free(held);
   }
-  return parts;
+  return { parts };
 }
 
-function batch(core, { kind, input, hover, firstStyle, service, site }) {
+// How many skipped lines a batch lists; all are counted.
+const listedSkipped = 1000;
+
+function batch(core, { kind, input, encoding, hover, firstStyle, service, site }) {
   callWith(core, [service, site], (a, an, b, bn) => core._zb_set_profile(a, an, b, bn));
+  if (encoding === "gbk") input = transcode(core, "gbk", "utf-8", input);
   const total = input.length;
   const held = hold(core, input);
   const parts = [];
+  const skipped = [];
   let lines = 0;
+  let skippedCount = 0;
+  let line = 1;
   try {
-    // Every line is checked before the first snippet is made: a bad line
-    // gives no file at all.
-    const pieces = [];
-    for (let from = 0; from < total;) {
-      const end = lineEndAfter(input, from);
-      const counted = core._zb_batch_check(held + from, end - from, from === 0 ? 1 : 0, lines + 1);
-      if (counted < 0) throw new Error(handedBack(core, core._zb_handed_back_size()));
-      lines += counted;
-      pieces.push([from, end]);
-      from = end;
-      postMessage({ type: "progress", value: (from / total) * 0.2 });
-    }
-    if (lines === 0) throw new Error("文件里没有旺旺号码");
+    // Every line that holds an account is made; the others are listed.
     callWith(core, [hover], (h, hn) => {
-      for (const [from, end] of pieces) {
-        const got = core._zb_batch_make(kind, held + from, end - from, from === 0 ? 1 : 0, h, hn, firstStyle ? 1 : 0);
+      for (let from = 0; from < total;) {
+        const end = lineEndAfter(input, from);
+        const got = core._zb_batch_make(kind, held + from, end - from, from === 0 ? 1 : 0, line, h, hn, firstStyle ? 1 : 0);
         parts.push(handedBackBytes(core, got));
-        postMessage({ type: "progress", value: 0.2 + (end / total) * 0.8 });
+        const report = JSON.parse(handedBack(core, core._zb_batch_report()));
+        lines += report.lines;
+        skippedCount += report.skipped.length;
+        skipped.push(...report.skipped.slice(0, Math.max(0, listedSkipped - skipped.length)));
+        line += report.lines + report.skipped.length;
+        from = end;
+        postMessage({ type: "progress", value: from / total });
       }
     });
   } finally {
     core._free(held);
   }
-  return { parts, lines };
+  if (lines === 0) {
+    const why = skippedCount ? `：${skipped.slice(0, 5).map((s) => `第 ${s.line} 行${s.why}`).join("，")}` : "";
+    throw new Error(`文件里没有旺旺号码${why}`);
+  }
+  return { parts, lines, skipped, skippedCount };
 }
 
 onmessage = async ({ data }) => {
@@ -105,7 +137,11 @@ onmessage = async ({ data }) => {
   }
   try {
     const core = await loading;
-    const outcome = data.type === "batch" ? batch(core, data) : { parts: convert(core, data) };
+    const outcome = data.type === "batch" ? batch(core, data) : convert(core, data);
+    if (outcome.faults) {
+      postMessage({ type: "faults", faults: outcome.faults });
+      return;
+    }
     postMessage({ type: "done", ...outcome }, outcome.parts.map((p) => p.buffer));
   } catch (e) {
     const message = e instanceof RangeError || /memory/i.test(String(e)) ? "内存不足：网页放不下这么大的输入或结果" : String(e.message || e);
