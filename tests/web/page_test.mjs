@@ -107,12 +107,19 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
       : page.getByRole(roles[c.kind], { name: c.accessibleName, exact: true });
     const box = (await found.count()) ? await found.boundingBox() : null;
     const place = box && c.kind !== "radio" && [box.x - origin.x, box.y - origin.y, box.width, box.height].map(Math.round);
-    check(box && (c.kind === "radio" || `${place}` === `${[c.left, c.top, c.width, c.height]}`),
+    // Buttons of one row stand on one line.
+    const top = c.kind !== "button" ? c.top
+      : Math.min(...table.controls.filter((b) => b.kind === "button" && Math.abs(b.top - c.top) <= 4).map((b) => b.top));
+    check(box && (c.kind === "radio" || `${place}` === `${[c.left, top, c.width, c.height]}`),
       `${c.name} (${c.kind}) found as "${c.accessibleName}"${place ? ` at ${place}` : ""}`);
   }
   sameText(await control(page, named[table.hoverBox].name).inputValue(), named[table.hoverBox].text, "the hover box's hint");
   check(await control(page, table.firstStyle).isChecked(), "style 1 checked at the start");
   await page.screenshot({ path: join(outDir, "page-desktop.png") });
+  check(await page.evaluate((n) => {
+    const box = document.querySelector(`[data-name="${n}"]`);
+    return box.scrollWidth <= box.clientWidth;
+  }, table.hoverBox), "the hover box shows its default text whole");
 
   // Generate and copy, texts code page 936 lacks among them.
   const account = "我们 𪚥 한국", hover = "欢迎👍🏽光临 <b>&";
@@ -234,6 +241,24 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
   await page.screenshot({ path: join(outDir, "page-phone.png") });
   await page.screenshot({ path: join(outDir, "page-phone-whole.png"), fullPage: true });
   await phone.close();
+}
+
+// --- a dark desktop, and 200 % zoom (half the CSS width at twice the pixels) ------
+for (const [name, options] of [["page-dark.png", { viewport: { width: 1100, height: 800 }, colorScheme: "dark" }],
+  ["page-zoom200.png", { viewport: { width: 550, height: 800 }, deviceScaleFactor: 2 }]]) {
+  const shot = await browser.newContext(options);
+  const page = await shot.newPage();
+  await page.goto(pageUrl);
+  await page.waitForSelector("html[data-ready=true]");
+  if (options.colorScheme === "dark") {
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    check(background === "rgb(30, 31, 34)", `a dark desktop gets the dark page (${background})`);
+  } else {
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    check(width <= 550, `200 %: the page is ${width} px wide, no sideways scrolling`);
+  }
+  await page.screenshot({ path: join(outDir, name), fullPage: true });
+  await shot.close();
 }
 
 // --- the converter and the batch, in the worker ----------------------------------

@@ -108,6 +108,13 @@ function putOnClipboard(text) {
 // Keys the window's logic decides on, by their place in ui::Key.
 const windowKeys = { Tab: 0, Escape: 1, Enter: 2, F1: 3, ArrowLeft: 4, ArrowUp: 5, ArrowRight: 6, ArrowDown: 7 };
 
+// A button's top: buttons of one row stand on one line on the page, where
+// the desktop's table has one of them a few pixels lower.
+function alignedTop(table, c) {
+  if (c.kind !== "button") return c.top;
+  return Math.min(...table.controls.filter((b) => b.kind === "button" && Math.abs(b.top - c.top) <= 4).map((b) => b.top));
+}
+
 function buildWindow(table, container) {
   const elements = new Map();
   // Reading order, for screen readers and the one column of a phone: row by
@@ -151,7 +158,8 @@ function buildWindow(table, container) {
       if (boxes.some((b) => Math.abs(b.left - (c.left + c.width)) < 12 && Math.abs(b.top - c.top) < 8))
         el.classList.add("caption");
     }
-    Object.assign(el.style, { left: `${c.left}px`, top: `${c.top}px`, width: `${c.width}px`, height: `${c.height}px` });
+    if (c.name === table.hoverBox) el.classList.add("hover");
+    Object.assign(el.style, { left: `${c.left}px`, top: `${alignedTop(table, c)}px`, width: `${c.width}px`, height: `${c.height}px` });
     const focusable = c.kind === "radio" ? el.firstChild : el;
     focusable.dataset.name = c.name;
     if (c.kind === "button" || c.kind === "edit") focusable.setAttribute("aria-label", c.accessibleName);
