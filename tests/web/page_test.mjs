@@ -318,6 +318,15 @@ for (const [name, options] of [["page-dark.png", { viewport: { width: 1100, heig
   check(urlEncoded.equals(run(["conv", "UrlEncode"], gbk)), `10 MB UrlEncode in ${seconds.toFixed(2)} s: the download holds the command line's bytes`);
   console.log(`page: converter: UrlEncode of ${gbk.length} bytes in ${seconds.toFixed(2)} s`);
 
+  // Base64 read from the file a piece at a time: the pieces join into the
+  // whole's encoding, the last one padded.
+  const odd = mixed.subarray(0, 10 * 1024 * 1024 + 1);
+  await page.selectOption("#operation", "Base64Encode");
+  await page.setInputFiles("#file", { name: "odd.bin", mimeType: "application/octet-stream", buffer: odd });
+  await page.click("#convert");
+  await converterDone(page);
+  check((await download()).equals(run(["conv", "Base64Encode"], odd)), "Base64Encode of a file of 10 MB and 1 byte, a piece at a time: the command line's bytes");
+
   // Bytes the browser decodes by name: windows-1252's 80 is the euro sign.
   await page.selectOption("#operation", "DecodeWithCharset");
   await page.fill("#argument", "windows-1252");

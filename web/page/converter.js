@@ -25,6 +25,13 @@ function sizeText(bytes) {
   return `${mb >= 100 ? mb.toFixed(0) : mb.toFixed(1)} MB`;
 }
 
+// A file over the limit: its size and the limit, each exact enough to tell
+// them apart.
+function overLimit(size, doing) {
+  const bytes = (n) => n.toLocaleString("zh-CN");
+  return `文件有 ${bytes(size)} 字节，网页最多${doing} ${bytes(largestInput)} 字节（${largestInput / 1024 / 1024} MB）：请用桌面版或命令行`;
+}
+
 function hexOf(bytes) {
   const digits = [];
   for (const b of bytes) digits.push(b.toString(16).padStart(2, "0"));
@@ -105,14 +112,19 @@ function makeRunner(core, ui) {
   // `onFaults` answers a worker that found characters to name before it ran.
   const run = (request, transfer, name, gives, onFaults) => {
     worker ||= makeWorker();
-    const inputSize = request.input ? request.input.byteLength : 0;
+    const inputSize = request.input ? request.input.byteLength : request.file ? request.file.size : 0;
     busy(true);
     ui.started();
     ui.download.disabled = true;
     ui.output.value = "";
     delete ui.output.dataset.view;
     say("正在处理……");
+    let made = null; // the parts sent so far, as one blob
     worker.onmessage = ({ data }) => {
+      if (data.type === "part") {
+        made = new Blob(made ? [made, data.part] : [data.part]);
+        return;
+      }
       if (data.type === "progress") {
         if (data.value === null) ui.progress.removeAttribute("value");
         else ui.progress.value = data.value;
@@ -129,7 +141,7 @@ function makeRunner(core, ui) {
         end();
         return;
       }
-      const blob = ui.finished(data.parts, gives, name, data);
+      const blob = ui.finished(made ? [made, ...data.parts] : data.parts, gives, name, data);
       ui.download.disabled = false;
       const part = blob.size > shownBytes ? `；下面只显示前 ${sizeText(shownBytes)}，下载可得全部结果` : "";
       const kind = gives === "number" || data.lines ? "" : gives === "bytes" ? "（字节）" : `（${encodingNames[gives]}）`;
@@ -210,7 +222,7 @@ function startConverter(core, table) {
     $("file-proposal").textContent = "";
     showOperation();
     if (file && file.size > largestInput) {
-      say(`文件有 ${sizeText(file.size)}，网页最多转换 ${sizeText(largestInput)}：请用桌面版或命令行`, true);
+      say(overLimit(file.size, "转换"), true);
       return;
     }
     say("");
@@ -295,11 +307,11 @@ function startConverter(core, table) {
 
   // The operand's bytes and the encoding they are in now.
   const inputBytes = async (info) => {
+    // A file goes to the worker as it is: the worker reads it, a piece at a
+    // time where the operation may be cut.
     if (file) {
-      if (file.size > largestInput)
-        throw new RangeError(`文件有 ${sizeText(file.size)}，网页最多转换 ${sizeText(largestInput)}：请用桌面版或命令行`);
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      return { bytes, from: info.reads === "bytes" ? "bytes" : fileEncoding.value };
+      if (file.size > largestInput) throw new RangeError(overLimit(file.size, "转换"));
+      return { file, from: info.reads === "bytes" ? "bytes" : fileEncoding.value };
     }
     if (info.reads === "none") return { bytes: new Uint8Array(0), from: "bytes" };
     const typed = new TextEncoder().encode(input.value.replace(/\r?\n/g, "\r\n"));
@@ -320,10 +332,11 @@ function startConverter(core, table) {
     const to = operand.to || (info.reads === "bytes" || info.reads === "none" ? operand.from : info.reads);
     const name = `${file ? file.name.replace(/\.[^.]*$/, "") : "zembrolt"}-${operation.value}.txt`;
     const request = {
-      type: "convert", operation: operation.value, input: operand.bytes, argument: argument.disabled ? null : argument.value,
+      type: "convert", operation: operation.value, input: operand.bytes || null, file: operand.file || null,
+      argument: argument.disabled ? null : argument.value,
       from: operand.from, to, toCp936: to === "gbk" || Boolean(info.intoGbk), goOn, typed: !file,
     };
-    run(request, [operand.bytes.buffer], name, info.gives, (faults) => {
+    run(request, operand.bytes ? [operand.bytes.buffer] : [], name, info.gives, (faults) => {
       $("faults-text").textContent = faultsText(faults, !file);
       asking(true);
       $("faults-go-on").focus();
@@ -392,7 +405,7 @@ function startBatch(core, table) {
     $("batch-file").value = ""; // the same file chosen again is a new choice
     if (!picked) return;
     if (picked.size > largestInput) {
-      runner.say(`文件有 ${sizeText(picked.size)}，网页最多处理 ${sizeText(largestInput)}：请用桌面版或命令行`, true);
+      runner.say(overLimit(picked.size, "处理"), true);
       return;
     }
     let bytes;

@@ -3,9 +3,11 @@
 // started from the core's script and this one put together into a blob.
 // Messages in: {type: "core", module} first (the page's compiled module, or
 // its bytes where a browser cannot hand a module over), then
-// {type: "convert" | "batch", ...}; out: "progress" (value 0..1,
-// or null when the operation cannot say), "done" (the result's parts),
-// "failed" (a message for the user).
+// {type: "convert" | "batch", ...} with the input's bytes or its file; out:
+// "progress" (value 0..1, or null when the operation cannot say), "part" (a
+// piece of the result, sent as soon as it is made), "faults" (what to ask
+// before a run), "done" (the result's last parts), "failed" (a message for
+// the user).
 "use strict";
 
 // How much is worked on between two reports of progress.
@@ -51,9 +53,59 @@ function transcode(core, from, to, bytes) {
   return handedBackBytes(core, size);
 }
 
+// How much of a file one piece reads when the operation may be cut: a
+// multiple of 3, so that Base64 pieces join without padding between them.
+const filePiece = 3 << 20;
+
+// Whether the operation's result for a file is the results of its pieces
+// one after another: the converter says so for its cuttable operations, and
+// Base64 of whole groups of three bytes joins up by its definition.
+function cuttable(core, operation) {
+  if (operation === "Base64Encode") return true;
+  return callWith(core, [operation, "abcd"], (op, opn, t, tn) => core._zb_first_piece(op, opn, t, tn, 2)) < 4;
+}
+
+// A file converted a piece at a time, read as it goes, each result sent to
+// the page at once: neither the whole input nor the whole result is held
+// here. null when a piece holds a zero byte, which the whole run refuses
+// with its place.
+function convertPieces(core, { operation, argument, file }) {
+  const reader = new FileReaderSync();
+  const total = file.size;
+  return callWith(core, [operation, argument === null ? "" : argument], (op, opn, arg, argn) => {
+    for (let from = 0; from < total;) {
+      const end = Math.min(total, from + filePiece + 8);
+      const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(from, end)));
+      if (bytes.indexOf(0) >= 0) return null;
+      const held = hold(core, bytes);
+      try {
+        let size = bytes.length;
+        if (end < total)
+          size = operation === "Base64Encode" ? filePiece : core._zb_first_piece(op, opn, held, bytes.length, filePiece);
+        const got = core._zb_convert(op, opn, held, size, arg, argn, argument === null ? 0 : 1);
+        if (got < 0) throw new Error(handedBack(core, core._zb_handed_back_size()));
+        const part = handedBackBytes(core, got);
+        postMessage({ type: "part", part }, [part.buffer]);
+        from += size;
+      } finally {
+        core._free(held);
+      }
+      postMessage({ type: "progress", value: from / total });
+    }
+    return { parts: [] };
+  });
+}
+
 function convert(core, request) {
-  const { operation, argument, from, to, toCp936, goOn } = request;
+  const { operation, argument, from, to, toCp936, goOn, file } = request;
   let { input } = request;
+  if (file) {
+    if ((from === "bytes" || from === to) && cuttable(core, operation)) {
+      const done = convertPieces(core, request);
+      if (done) return done;
+    }
+    input = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file));
+  }
   if (from === "utf-8" && !goOn) {
     const faults = faultsOf(core, input, toCp936);
     if (faults) return { faults };
@@ -144,6 +196,10 @@ onmessage = async ({ data }) => {
     }
     postMessage({ type: "done", ...outcome }, outcome.parts.map((p) => p.buffer));
   } catch (e) {
+    if (e.name === "NotReadableError") {
+      postMessage({ type: "failed", message: "读不了这个文件：它在选好之后被改过、移走或删掉了，请重新选择" });
+      return;
+    }
     const message = e instanceof RangeError || /memory/i.test(String(e)) ? "内存不足：网页放不下这么大的输入或结果" : String(e.message || e);
     postMessage({ type: "failed", message });
   }
