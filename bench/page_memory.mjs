@@ -4,7 +4,10 @@
 // resident memory after one 50 MB SimplifiedToTraditional run and after
 // four, with that run's time beside zembrolt-cli's. Prints JSON.
 //
-//     node page_memory.mjs PAGE_HTML ZEMBROLT_CLI [SIZES_MB]
+//     node page_memory.mjs PAGE_HTML ZEMBROLT_CLI [SIZES_MB [OPERATION]]
+//
+// With OPERATION the peaks are of that operation (on the same bytes, which
+// are no UTF-8, so read as GBK), and the runs against one are left out.
 import { execFileSync, spawnSync } from "node:child_process";
 import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -14,7 +17,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(join(here, "..", "tests", "web", "package.json"))("playwright-core");
-const [pagePath, cli, sizesArg] = process.argv.slice(2);
+const [pagePath, cli, sizesArg, peakOperation] = process.argv.slice(2);
 const sizes = (sizesArg || "100,200,400").split(",").map(Number);
 const MB = 1024 * 1024;
 
@@ -74,10 +77,17 @@ for (const size of sizes) {
   for (let i = 0; i < size; ++i) writeFileSync(fd, chunk);
   closeSync(fd);
   const { context, page, pids } = await freshTab();
-  const { ms, message } = await convert(page, "Base64Encode", file);
+  const { ms, message } = await convert(page, peakOperation || "Base64Encode", file);
   peaks.push({ mb: size, peakMb: Math.round(most(pids, "VmHWM") / MB), ms, ok: message.startsWith("完成"), message });
   await context.close();
   rmSync(file);
+}
+
+if (peakOperation) {
+  await browser.close();
+  rmSync(work, { recursive: true });
+  console.log(JSON.stringify({ operation: peakOperation, peaks }));
+  process.exit(0);
 }
 
 // Four runs against one: the tab's resident memory after each.

@@ -103,7 +103,8 @@ std::string operationsJson() {
     std::string out = "[";
     for (const textconv::Method& m : textconv::methodTable()) {
         if (out.size() > 1) out += ',';
-        out += "{\"name\":\"" + std::string(m.name) + "\",\"argument\":" + (textconv::takesArgument(m) ? "true" : "false") + '}';
+        out += "{\"name\":\"" + std::string(m.name) + "\",\"argument\":" + (textconv::takesArgument(m) ? "true" : "false") +
+               ",\"cut\":" + (m.pieces != textconv::Pieces::Whole ? "true" : "false") + '}';
     }
     return out + ']';
 }

@@ -22,8 +22,8 @@ Conversion convert(std::string_view operation, std::string_view input, std::opti
 // zero byte with more after it); empty when it is not.
 std::string wholeTextRefusal(std::string_view operation, std::string_view input);
 
-// The operations as JSON for the page: per operation its name and whether it
-// takes an argument.
+// The operations as JSON for the page: per operation its name, whether it
+// takes an argument, and whether its text may be cut into pieces.
 std::string operationsJson();
 
 } // namespace webui

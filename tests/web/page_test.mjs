@@ -1,13 +1,17 @@
 // The page in Debian's headless Chromium, opened from file:// as a user
 // opens the downloaded file: the window's controls by their accessible
 // names and places, generate and copy beside the command line, the notice,
-// chat, the keyboard-only run, a phone's width, the service profile kept,
-// the converter and the batch through the worker, and that the page makes
-// no request and no script error throughout. Screenshots go to OUT_DIR.
+// chat, the keyboard-only run, a phone's width, a dark desktop and 200 %
+// zoom, the service profile kept, the converter and the batch through the
+// worker, typed texts through every operation beside the command line given
+// the operand's bytes, the characters GBK lacks named before a run, files read
+// in the encoding they are valid in, Enter on every button, the preview, the
+// page without WebAssembly or JavaScript, and that the page makes no request
+// and no script error throughout. Screenshots go to OUT_DIR.
 //
 //     node page_test.mjs PAGE_HTML CORE_JS ZEMBROLT_CLI OUT_DIR
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, truncateSync, unlinkSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -549,6 +553,18 @@ for (const [name, options] of [["page-dark.png", { viewport: { width: 1100, heig
   await page.setInputFiles("#file", { name: "gbk.txt", mimeType: "text/plain", buffer: gbkFile });
   await page.waitForSelector("#file-row:not([hidden])");
   check(true, "the same file chosen again is taken again");
+  // Over the limit: the file's size and the limit, told apart.
+  const large = join(outDir, "large.bin");
+  writeFileSync(large, "");
+  truncateSync(large, 128 * 1024 * 1024 + 1);
+  await page.selectOption("#operation", "SimplifiedToTraditional");
+  await page.setInputFiles("#file", large);
+  await page.click("#convert");
+  await page.waitForSelector("#converter-message.error");
+  const limitSaid = await page.textContent("#converter-message");
+  check(limitSaid.includes("134,217,729 字节") && limitSaid.includes("134,217,728 字节（128 MB）"),
+    `a file 1 byte over the limit of an operation read whole: ${limitSaid}`);
+  unlinkSync(large);
   // A zero byte is counted from 1.
   await page.selectOption("#operation", "UrlEncode");
   await page.setInputFiles("#file", { name: "zero.bin", mimeType: "application/octet-stream", buffer: Buffer.from("abc\0def") });

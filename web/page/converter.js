@@ -9,9 +9,14 @@
 
 const workerSource = __WORKER__;
 
-// The converter counts in 32-bit sizes, and a result may be nine times its
-// operand: larger input is refused before it is read.
+// The largest file the page converts, as measured in headless Chromium:
+// read a piece at a time (an operation that may be cut, on a file it reads
+// as it is), 400 MB peak at 352 MB and the converter counts in 32-bit sizes,
+// with a result up to nine times its operand; read whole, 128 MB of the worst
+// kind (bytes that are no UTF-8, read as GBK and carried to UTF-8 first)
+// peak at 1.9 GB, 256 MB run out of the WebAssembly's 2 GB.
 const largestInput = 512 * 1024 * 1024;
+const largestWholeInput = 128 * 1024 * 1024;
 // What the result box shows of a large result; the download holds it all.
 const shownBytes = 1 << 20;
 // How much of a file is looked at to propose the encoding it is read in.
@@ -27,9 +32,9 @@ function sizeText(bytes) {
 
 // A file over the limit: its size and the limit, each exact enough to tell
 // them apart.
-function overLimit(size, doing) {
+function overLimit(size, limitSaid, limit = largestInput) {
   const bytes = (n) => n.toLocaleString("zh-CN");
-  return `文件有 ${bytes(size)} 字节，网页最多${doing} ${bytes(largestInput)} 字节（${largestInput / 1024 / 1024} MB）：请用桌面版或命令行`;
+  return `文件有 ${bytes(size)} 字节，${limitSaid} ${bytes(limit)} 字节（${limit / 1024 / 1024} MB）：请用桌面版或命令行`;
 }
 
 function hexOf(bytes) {
@@ -188,6 +193,9 @@ function startConverter(core, table) {
     const same = info.same ? `，同 ${info.same}` : "";
     const option = new Option(`${info.label}　${op.name}${same}`, op.name);
     option.dataset.argument = op.argument ? "true" : "false";
+    // Base64 of whole groups of three bytes joins up, though the converter
+    // takes its operand whole.
+    option.dataset.cut = op.cut || op.name === "Base64Encode" ? "true" : "false";
     groups.get(info.group).append(option);
   }
   for (const group of groups.values()) if (group.children.length) operation.append(group);
@@ -222,7 +230,7 @@ function startConverter(core, table) {
     $("file-proposal").textContent = "";
     showOperation();
     if (file && file.size > largestInput) {
-      say(overLimit(file.size, "转换"), true);
+      say(overLimit(file.size, "网页最多转换"), true);
       return;
     }
     say("");
@@ -305,13 +313,19 @@ function startConverter(core, table) {
     $("convert").disabled = on;
   };
 
+  // The largest file this operation takes, read in this encoding: one read
+  // a piece at a time may be larger.
+  const limitFor = (info, from) =>
+    operation.selectedOptions[0].dataset.cut === "true" && (from === "bytes" || from === info.reads) ? largestInput : largestWholeInput;
+
   // The operand's bytes and the encoding they are in now.
   const inputBytes = async (info) => {
     // A file goes to the worker as it is: the worker reads it, a piece at a
     // time where the operation may be cut.
     if (file) {
-      if (file.size > largestInput) throw new RangeError(overLimit(file.size, "转换"));
-      return { file, from: info.reads === "bytes" ? "bytes" : fileEncoding.value };
+      const from = info.reads === "bytes" ? "bytes" : fileEncoding.value;
+      if (file.size > limitFor(info, from)) throw new RangeError(overLimit(file.size, "这个操作在网页上最多转换", limitFor(info, from)));
+      return { file, from };
     }
     if (info.reads === "none") return { bytes: new Uint8Array(0), from: "bytes" };
     const typed = new TextEncoder().encode(input.value.replace(/\r?\n/g, "\r\n"));
@@ -334,7 +348,7 @@ function startConverter(core, table) {
     const request = {
       type: "convert", operation: operation.value, input: operand.bytes || null, file: operand.file || null,
       argument: argument.disabled ? null : argument.value,
-      from: operand.from, to, toCp936: to === "gbk" || Boolean(info.intoGbk), goOn, typed: !file,
+      from: operand.from, to, toCp936: to === "gbk" || Boolean(info.intoGbk), goOn,
     };
     run(request, operand.bytes ? [operand.bytes.buffer] : [], name, info.gives, (faults) => {
       $("faults-text").textContent = faultsText(faults, !file);
@@ -405,7 +419,7 @@ function startBatch(core, table) {
     $("batch-file").value = ""; // the same file chosen again is a new choice
     if (!picked) return;
     if (picked.size > largestInput) {
-      runner.say(overLimit(picked.size, "处理"), true);
+      runner.say(overLimit(picked.size, "网页最多处理"), true);
       return;
     }
     let bytes;
