@@ -36,7 +36,8 @@ const convertOnce = async (page, what) => {
   await page.click("#convert");
   await page.waitForFunction(() => {
     const message = document.getElementById("converter-message");
-    return message.textContent.startsWith("完成") || message.classList.contains("error");
+    const asked = document.getElementById("faults");
+    return message.textContent.startsWith("完成") || message.classList.contains("error") || (asked && !asked.hidden);
   }, null, { polling: 5, timeout: 120000 });
   const message = await page.textContent("#converter-message");
   if (!message.startsWith("完成")) throw new Error(`${what}: ${message}`);
@@ -61,7 +62,9 @@ for (let i = 0; i < loads; ++i) {
 
 // 16 MiB of mixed Chinese and ASCII, as the converter's other rows take.
 const work = mkdtempSync(join(tmpdir(), "page-bench-"));
-const utf8 = Buffer.from("中文混合 mixed ASCII text 繁體字, 1234567890; ".repeat(400000)).subarray(0, 16 << 20);
+// Cut where a character ends: a character cut in two is named before the run.
+const utf8 = Buffer.from(new TextDecoder().decode(
+  Buffer.from("中文混合 mixed ASCII text 繁體字, 1234567890; ".repeat(400000)).subarray(0, 16 << 20)).replace(/\uFFFD$/, ""));
 const gbk = execFileSync(cli, ["conv", "Utf8ToGbk"], { input: utf8, maxBuffer: 1 << 30 });
 const inputs = { utf8, gbk };
 const converter = [];

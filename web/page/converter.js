@@ -202,6 +202,7 @@ function startConverter(core, table) {
   const chosen = () => operationInfo[operation.value];
 
   let file = null;
+  let proposing = null; // the encoding proposed for the file, being read
   let result = null; // {blob, name, gives}
 
   const showOperation = () => {
@@ -236,14 +237,18 @@ function startConverter(core, table) {
     say("");
     if (!file) return;
     const taken = file;
-    try {
-      const start = new Uint8Array(await file.slice(0, proposalBytes).arrayBuffer());
-      if (file !== taken) return;
-      fileEncoding.value = proposedEncoding(start, file.size <= proposalBytes);
-      $("file-proposal").textContent = `（看内容是 ${fileEncoding.selectedOptions[0].textContent}）`;
-    } catch {
-      // Read again, and said, when it is converted.
-    }
+    // A run asked for meanwhile waits for the proposal.
+    proposing = (async () => {
+      try {
+        const start = new Uint8Array(await taken.slice(0, proposalBytes).arrayBuffer());
+        if (file !== taken) return;
+        fileEncoding.value = proposedEncoding(start, taken.size <= proposalBytes);
+        $("file-proposal").textContent = `（看内容是 ${fileEncoding.selectedOptions[0].textContent}）`;
+      } catch {
+        // Read again, and said, when it is converted.
+      }
+    })();
+    await proposing;
   };
   $("file").addEventListener("change", () => choose($("file").files[0] || null));
   $("file-remove").addEventListener("click", () => {
@@ -323,6 +328,7 @@ function startConverter(core, table) {
     // A file goes to the worker as it is: the worker reads it, a piece at a
     // time where the operation may be cut.
     if (file) {
+      await proposing;
       const from = info.reads === "bytes" ? "bytes" : fileEncoding.value;
       if (file.size > limitFor(info, from)) throw new RangeError(overLimit(file.size, "这个操作在网页上最多转换", limitFor(info, from)));
       return { file, from };

@@ -55,7 +55,7 @@ function transcode(core, from, to, bytes) {
 
 // How much of a file one piece reads when the operation may be cut: a
 // multiple of 3, so that Base64 pieces join without padding between them.
-const filePiece = 3 << 20;
+const filePiece = 3 << 22;
 
 // Whether the operation's result for a file is the results of its pieces
 // one after another: the converter says so for its cuttable operations, and
