@@ -79,18 +79,25 @@ function convertPieces(core, { operation, argument, file }) {
       if (bytes.indexOf(0) >= 0) return null;
       const held = hold(core, bytes);
       try {
-        let size = bytes.length;
-        if (end < total)
-          size = operation === "Base64Encode" ? filePiece : core._zb_first_piece(op, opn, held, bytes.length, filePiece);
-        const got = core._zb_convert(op, opn, held, size, arg, argn, argument === null ? 0 : 1);
-        if (got < 0) throw new Error(handedBack(core, core._zb_handed_back_size()));
-        const part = handedBackBytes(core, got);
-        postMessage({ type: "part", part }, [part.buffer]);
+        // What is read is converted in smaller steps, each saying how far
+        // the run is; the cut falls where the operation allows.
+        const cut = (at, left, wanted) => (operation === "Base64Encode" ? Math.min(left, wanted - wanted % 3)
+          : core._zb_first_piece(op, opn, held + at, left, wanted));
+        const size = end < total ? cut(0, bytes.length, filePiece) : bytes.length;
+        const parts = [];
+        for (let at = 0; at < size;) {
+          const step = cut(at, size - at, pieceSize);
+          const got = core._zb_convert(op, opn, held + at, step, arg, argn, argument === null ? 0 : 1);
+          if (got < 0) throw new Error(handedBack(core, core._zb_handed_back_size()));
+          parts.push(handedBackBytes(core, got));
+          at += step;
+          postMessage({ type: "progress", value: (from + at) / total });
+        }
+        postMessage({ type: "part", parts }, parts.map((p) => p.buffer));
         from += size;
       } finally {
         core._free(held);
       }
-      postMessage({ type: "progress", value: from / total });
     }
     return { parts: [] };
   });
