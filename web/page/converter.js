@@ -11,7 +11,7 @@ const workerSource = __WORKER__;
 
 // The largest file the page converts, as measured in headless Chromium:
 // read a piece at a time (an operation that may be cut, on a file it reads
-// as it is), 400 MB peak at 387 MB, and the converter counts in 32-bit sizes
+// as it is), 400 MB peak at about 400 MB, and the converter counts in 32-bit sizes
 // with a result up to nine times its operand; read whole, 128 MB of the worst
 // kind (bytes that are no UTF-8, read as GBK and carried to UTF-8 first)
 // peak at 1.9 GB, 256 MB run out of the WebAssembly's 2 GB.
