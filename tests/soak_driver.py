@@ -389,22 +389,14 @@ class Soak:
             self.counts["copies unchecked"] += 1
             return
         self.counts["copies checked"] += 1
-        # The clipboard gets the box's text as code page 936 holds it.
-        expected = m.text[CODE] if m.code_inputs else self.as_code_page(m.text[CODE])
+        # The clipboard gets the box's text as it stands, every character kept.
+        expected = m.text[CODE]
         if copied != expected:
             what = f"snippet of {m.code_inputs[0]}" if m.code_inputs else "code box"
             at = next((i for i, (a, b) in enumerate(zip(copied, expected)) if a != b), min(len(copied), len(expected)))
             raise Failure(f"copied {what} differs from zembrolt-cli: {len(copied)} characters, "
                           f"expected {len(expected)}; first difference at {at}: "
                           f"{copied[at:at + 20]!r} for {expected[at:at + 20]!r}")
-
-    def as_code_page(self, text):
-        """TEXT after a trip through code page 936, as zembrolt-cli makes it."""
-        if text.isascii():
-            return text
-        gbk = xdrive.run([self.args.cli, "conv", "Utf8ToGbk"], input=text.encode("utf-8"), capture_output=True)
-        back = xdrive.run([self.args.cli, "conv", "TextToUtf8"], input=gbk.stdout, capture_output=True)
-        return back.stdout.rstrip(b"\0").decode("utf-8")
 
     def read_back(self, box):
         """Copies a box's text with Ctrl+A, Ctrl+C and compares it with the model."""
