@@ -1,7 +1,7 @@
 #include "app/snippet_settings.h"
 
 #include <QFile>
-#include <QSettings>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,10 +52,12 @@ std::optional<std::string> settingsFileBytes(const QByteArray& path, bool& reada
 } // namespace
 
 QString userSettingsPath() {
-    // On Linux the native format of user settings is this INI file.
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zembrolt"),
-                     QStringLiteral("zembrolt"))
-        .fileName();
+    // Where QSettings keeps the native user settings of "Zembrolt"/"zembrolt"
+    // on Linux. A QSettings is not asked: it reads the file as it is made, and
+    // a named pipe in the file's place would keep the window from appearing.
+    // The file is opened in readSnippetSettings only.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Zembrolt/zembrolt.conf");
 }
 
 core::SettingsChoice readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults) {

@@ -15,7 +15,7 @@
 namespace app {
 
 // Zembrolt/zembrolt.conf in the user's configuration folder ($XDG_CONFIG_HOME,
-// else ~/.config), as QSettings places it.
+// else ~/.config), as QSettings places it: the name only, the file untouched.
 QString userSettingsPath();
 
 // The profile the settings file at `path` picks (core/service_settings.h

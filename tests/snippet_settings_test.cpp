@@ -18,6 +18,9 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,9 +174,59 @@ TEST_F(SnippetSettings, HugeValueIsQuotedByAShortPiece) {
     EXPECT_NE(w.find("xxtail (choose classic or alicdn)"), std::string::npos) << w;
 }
 
-TEST(UserSettingsPath, IsZembroltSlashZembroltConfInTheUsersFolder) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/home/u/.config"));
-    EXPECT_EQ(app::userSettingsPath().toStdString(), "/home/u/.config/Zembrolt/zembrolt.conf");
+// Where the window looks for the file, by the variables of a user's session.
+class UserSettingsPath : public testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/zembrolt-config-XXXXXX";
+        folder = mkdtemp(dir);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+// The file a QSettings of the program would read: this is a QSettings' first
+// use in the process, which fixes its folders from the variables set here.
+TEST_F(UserSettingsPath, IsTheFileQSettingsWouldRead) {
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    const QString path = app::userSettingsPath();
+    EXPECT_EQ(path.toStdString(), folder + "/config/Zembrolt/zembrolt.conf");
+    EXPECT_EQ(path, QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zembrolt"),
+                              QStringLiteral("zembrolt"))
+                        .fileName());
+}
+
+TEST_F(UserSettingsPath, IsUnderDotConfigWithoutXdgConfigHome) {
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", folder.c_str(), 1);
+    EXPECT_EQ(app::userSettingsPath().toStdString(), folder + "/.config/Zembrolt/zembrolt.conf");
+}
+
+// Naming the file opens nothing: with a named pipe in its place, the path
+// comes at once and the reader refuses the pipe, as the window starts.
+TEST_F(UserSettingsPath, ANamedPipeInTheFilesPlaceIsNotOpened) {
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const std::string pipe = folder + "/Zembrolt/zembrolt.conf";
+    std::filesystem::create_directory(folder + "/Zembrolt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto named = std::async(std::launch::async, [] { return app::userSettingsPath(); });
+    if (named.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "finding the settings file waits for a writer";
+        close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK)); // let it go
+    }
+    const QString path = named.get();
+    EXPECT_EQ(path.toStdString(), pipe);
+    const core::SettingsChoice got = app::readSnippetSettings(path, kClassic1688);
+    EXPECT_EQ(got.profile, kClassic1688);
+    EXPECT_NE(got.warning.find("cannot read the settings file " + pipe), std::string::npos) << got.warning;
 }
 
 } // namespace
