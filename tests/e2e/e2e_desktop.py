@@ -5,9 +5,11 @@ literal and zembrolt-cli's (texts code page 936 never held among them), the
 addresses it opens read from the recording xdg-open, the settings file read
 at start-up and its warning shown, 聊 with accounts too long to open; with
 --wine also the end of the Windows session, the window at 200 %, a run as
-Windows 7 and, with --accessible-tree, what a screen reader hears.
+Windows 7 and, with --accessible-tree, what a screen reader hears. With
+--only settings-in-the-way, only the runs with something in the settings
+file's place that no settings file holds (a named pipe, a folder, an empty file).
 
-    e2e_desktop.py [--wine [--accessible-tree TOOL]] ZEMBROLT ZEMBROLT_CLI
+    e2e_desktop.py [--wine [--accessible-tree TOOL]] [--only RUNS] ZEMBROLT ZEMBROLT_CLI
                    [STATUS_HOST [CLOSING_PAGE]] --work DIR
 """
 
@@ -399,6 +401,37 @@ class Desktop:
                           self.cli("web", "--account", "我们", "--hover", HOVER_HINT, "--style", "1"))
         self.check_closes("Escape after a bad setting", 1, "Escape")
 
+    def settings_in_the_way_runs(self):
+        """What no settings file holds in its place: a named pipe and a folder,
+        which cannot be read, and an empty file. Each time the window comes as
+        it always does; the pipe and the folder get the settings notice. Under
+        wine a folder only: a Windows user meets no named pipe there."""
+        settings, named = self.settings_file()
+        cases = [("a folder", settings.mkdir, settings.rmdir, True)]
+        if not self.wine:
+            cases = [("a named pipe", lambda: os.mkfifo(settings), settings.unlink, True), *cases,
+                     ("an empty file", lambda: settings.write_bytes(b""), settings.unlink, False)]
+        for what, make, remove, unreadable in cases:
+            make()
+            say(f"run with {what} in place of the settings file")
+            asked = time.monotonic()
+            self.start(activated=not unreadable)
+            say(f"the window came {time.monotonic() - asked:.1f} s after the start")
+            warnings = [line for line in self.log().splitlines() if "zembrolt:" in line]
+            if unreadable:
+                check(len(warnings) == 1 and f"zembrolt: cannot read the settings file {named};" in warnings[0],
+                      f"{what}: no warning that the settings file cannot be read", self.program.log_path)
+                check(wait_for(lambda: self.program.windows_named("提示"), 10),
+                      f'{what}: no notice "提示" for the settings file', self.program.log_path)
+                check(wait_for(lambda: not self.program.windows_named("提示"), 15),
+                      f"{what}: the settings notice did not close by itself")
+                say(f"ok: with {what} the window came, with the settings notice")
+            else:
+                check(not warnings, f"{what}: a warning for an empty settings file", self.program.log_path)
+                say(f"ok: with {what} the window came, without a warning")
+            self.check_closes(f"Escape with {what} as the settings file", 1, "Escape")
+            remove()
+
     def windows_runs(self):
         """The end of the session closes the window like a close request; Windows 7; 200 %."""
         say("end of the Windows session")
@@ -456,6 +489,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", action="store_true")
     parser.add_argument("--accessible-tree")
+    parser.add_argument("--only", choices=["settings-in-the-way"],
+                        help="only these runs, not the whole user's session")
     parser.add_argument("program")
     parser.add_argument("cli")
     parser.add_argument("host", nargs="?", default="amos1.taobao.com")
@@ -464,14 +499,17 @@ def main():
     args = parser.parse_args()
     desktop = Desktop(args)
     try:
-        web_we = desktop.first_run()
-        desktop.every_character_run()
-        desktop.long_account_run()
-        desktop.second_run()
-        desktop.keyboard_run()
-        desktop.settings_runs(web_we)
-        if args.wine:
-            desktop.windows_runs()
+        if args.only == "settings-in-the-way":
+            desktop.settings_in_the_way_runs()
+        else:
+            web_we = desktop.first_run()
+            desktop.every_character_run()
+            desktop.long_account_run()
+            desktop.second_run()
+            desktop.keyboard_run()
+            desktop.settings_runs(web_we)
+            if args.wine:
+                desktop.windows_runs()
     except (Failure, xdrive.DriveError) as e:
         print(f"e2e: FAIL: {e}", file=sys.stderr)
         for f in getattr(e, "files", ()):
