@@ -11,6 +11,7 @@ import re
 import signal
 import struct
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -58,13 +59,39 @@ def clipboard_offer(data: bytes):
         time.sleep(0.02)
 
 
+# The readers that had no answer in time, still waiting for it, with when
+# they were given up on.
+_unanswered = []
+# An owner answers within this or never will (an xclip that served the
+# clipboard ends at once when another program takes it, requests unanswered).
+UNANSWERED_SECONDS = 120
+
+
+def _end_unanswered():
+    now = time.monotonic()
+    for reader, since in _unanswered:
+        if reader.poll() is None and now - since > UNANSWERED_SECONDS:
+            reader.kill()
+            reader.wait()
+    _unanswered[:] = [(reader, since) for reader, since in _unanswered if reader.poll() is None]
+
+
 def clipboard_read(target, timeout):
-    """The clipboard converted to TARGET, as bytes; None while nobody serves it."""
-    try:
-        r = run(["xclip", "-o", "-selection", "clipboard", "-t", target], capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    return r.stdout if r.returncode == 0 else None
+    """The clipboard converted to TARGET, as bytes; None while nobody serves it.
+    A reader that has no answer in time is left to take it: killed at once,
+    its window's number could pass to the next xclip, which would then read
+    the late answer (the formats, say) as the answer to its own request."""
+    _end_unanswered()
+    with tempfile.TemporaryFile() as out:
+        reader = subprocess.Popen(["xclip", "-o", "-selection", "clipboard", "-t", target], stdout=out,
+                                  stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        try:
+            status = reader.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            _unanswered.append((reader, time.monotonic()))
+            return None
+        out.seek(0)
+        return out.read() if status == 0 else None
 
 
 def clipboard_targets(timeout=2):
