@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -89,6 +90,17 @@ void CodeBox::insertFromMimeData(const QMimeData* source) {
         if (hasLongUnbrokenRun(pasted)) setWordWrapMode(QTextOption::WrapAnywhere);
     }
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* CodeBox::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    // Positions in the document are positions in its raw text.
+    QString text = document()->toRawText().mid(selection.selectionStart(),
+                                               selection.selectionEnd() - selection.selectionStart());
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void CodeBox::contentsChanged(int position, int, int added) {

@@ -46,6 +46,13 @@ public:
 protected:
     // Pasted and dropped text: the same choice, before it goes in.
     void insertFromMimeData(const QMimeData* source) override;
+    // Copied and dragged text: the selection as plain text only, every
+    // character as it stands. The toolkit's own copy also offers HTML and an
+    // OpenDocument version, which it writes out whole before it hands over
+    // even the plain text: for a snippet of megabytes a reader of the
+    // clipboard waited minutes. Its plain text also turns no-break spaces
+    // into spaces.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void adaptWrapTo(QStringView text);

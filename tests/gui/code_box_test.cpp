@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+#include <QTextCursor>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -108,6 +110,39 @@ TEST_F(CodeBoxTest, PastingALongRunSwitchesBeforeItGoesIn) {
     box.paste();
     EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_EQ(box.toPlainText(), run);
+}
+
+// Ctrl+C in the box hands over plain text only, as it stands: the toolkit's
+// richer copy made a reader of a large snippet wait for minutes, and its
+// plain text turned no-break spaces into spaces.
+TEST_F(CodeBoxTest, CopyingGivesTheSelectionAsItStandsInPlainTextOnly) {
+    struct Case {
+        const char* name;
+        QString text;
+        int from, to; // the selection, in characters
+        QString copied;
+    };
+    const QString lines = QStringLiteral("中文\u00A0a\nb😀\nc");
+    const Case cases[] = {
+        {"everything", lines, 0, int(lines.size()), lines},
+        {"across_a_line_break", lines, 3, 6, QStringLiteral("a\nb")},
+        {"an_astral_character", lines, 6, 8, QStringLiteral("😀")},
+        {"a_long_snippet", webSnippet(repeated("%E6%88%91", 20000), "hi\u00A0"), 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.replaceText(c.text);
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(c.from);
+        cursor.setPosition(c.to < 0 ? int(c.text.size()) : c.to, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->formats(), QStringList{"text/plain"});
+        EXPECT_EQ(copied->text(), c.to < 0 ? c.text : c.copied);
+    }
 }
 
 TEST_F(CodeBoxTest, TypingFollowsTheLongestRun) {
