@@ -61,7 +61,8 @@ fuzz:
 	scripts/install-deps sanitize
 	FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/fuzz-smoke
 
-# The Debian package, built with CPack: build/zembrolt_<version>-<release>_<arch>.deb
+# The Debian package for this Debian release, built with CPack:
+# build/zembrolt_<version>-<revision>+deb<release>_<arch>.deb
 package: build
 	cd $(BUILD_DIR) && cpack
 
