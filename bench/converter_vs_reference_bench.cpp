@@ -80,8 +80,9 @@ void icuConvert(benchmark::State& state, const char* to, const char* from, std::
     std::vector<char> out(in.size() * 4 + 16);
     for (auto _ : state) {
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t n = ucnv_convert(to, from, out.data(), static_cast<int32_t>(out.size()), in.data(),
-                                       static_cast<int32_t>(in.size()), &status);
+        // Not const: benchmark 1.9 deprecates DoNotOptimize on a const value.
+        int32_t n = ucnv_convert(to, from, out.data(), static_cast<int32_t>(out.size()), in.data(),
+                                 static_cast<int32_t>(in.size()), &status);
         if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();

@@ -19,7 +19,18 @@ and Base64. Zembrolt is free software under the MIT license.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
+# A package depends on the libraries of the Debian release it is built on
+# (libicu72 on Debian 12, libicu76 on 13), so its revision names that release,
+# 0.1.0-1+deb12 or 0.1.0-1+deb13: a user picks the file for theirs, and the
+# newer release's package sorts as the newer version.
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZEMBROLT_DEB_RELEASE})
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release os_id REGEX "^ID=")
+  file(STRINGS /etc/os-release os_version REGEX "^VERSION_ID=")
+  if(os_id STREQUAL "ID=debian" AND os_version MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
+    string(APPEND CPACK_DEBIAN_PACKAGE_RELEASE "+deb${CMAKE_MATCH_1}")
+  endif()
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEMBROLT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
