@@ -1,6 +1,10 @@
 // The program's UTF-8 text to and from the toolkit's UTF-16 strings: the one
-// bridge between the two, for the window and the desktop services alike.
+// bridge between the two, for the window and the desktop services alike. It
+// converts as the Win32 window does (textconv/unicode.h), so both windows
+// give the same bytes for the same box.
 #pragma once
+
+#include "textconv/unicode.h"
 
 #include <QString>
 
@@ -9,17 +13,18 @@
 
 namespace qtui {
 
+// Ill-formed UTF-8 becomes U+FFFD.
 inline QString qs(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-inline std::string utf8Of(const QString& s) {
-    const QByteArray bytes = s.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return *textconv::unicode::utf16FromUtf8<QString>(utf8, textconv::unicode::Errors::Replace);
 }
 
 inline std::u16string_view unitsOf(const QString& s) {
     return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+
+// An unpaired surrogate, which an edit box may hold, becomes U+FFFD.
+inline std::string utf8Of(const QString& s) {
+    return *textconv::unicode::utf8FromUtf16(unitsOf(s), textconv::unicode::Errors::Replace);
 }
 
 } // namespace qtui
