@@ -1,10 +1,9 @@
 // The program's UTF-8 text to and from the toolkit's UTF-16 strings: the one
-// bridge between the two, for the window and the desktop services alike. It
-// converts as the Win32 window does (textconv/unicode.h), so both windows
-// give the same bytes for the same box.
+// bridge between the two, for the window and the desktop services alike. The
+// toolkit's own conversions, which are several times faster here than
+// building a QString from textconv/unicode.h's; an unpaired surrogate, which
+// a box may hold, becomes "?" where the Win32 window gives U+FFFD.
 #pragma once
-
-#include "textconv/unicode.h"
 
 #include <QString>
 
@@ -13,18 +12,17 @@
 
 namespace qtui {
 
-// Ill-formed UTF-8 becomes U+FFFD.
 inline QString qs(std::string_view utf8) {
-    return *textconv::unicode::utf16FromUtf8<QString>(utf8, textconv::unicode::Errors::Replace);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+inline std::string utf8Of(const QString& s) {
+    const QByteArray bytes = s.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 inline std::u16string_view unitsOf(const QString& s) {
     return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
-}
-
-// An unpaired surrogate, which an edit box may hold, becomes U+FFFD.
-inline std::string utf8Of(const QString& s) {
-    return *textconv::unicode::utf8FromUtf16(unitsOf(s), textconv::unicode::Errors::Replace);
 }
 
 } // namespace qtui
