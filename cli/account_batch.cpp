@@ -5,7 +5,7 @@
 #include "cli/progress.h"
 #include "core/account_lines.h"
 #include "core/program_texts.h"
-#include "textconv/utf8_text.h"
+#include "textconv/unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +13,8 @@
 namespace cli {
 namespace {
 
-using core::isWellFormedUtf8;
 using core::kByteOrderMark;
+using textconv::unicode::isValidUtf8;
 
 // Lines are checked a stretch of about this size at a time, so that a bad
 // line early in a large file stops the batch before the rest is read.
@@ -54,7 +54,7 @@ private:
     void checkStretch(std::string_view stretch) {
         // Line ends are ASCII, so the stretch holds no zero byte and is
         // well-formed UTF-8 if and only if each of its lines is.
-        const bool clean = std::memchr(stretch.data(), 0, stretch.size()) == nullptr && isWellFormedUtf8(stretch);
+        const bool clean = std::memchr(stretch.data(), 0, stretch.size()) == nullptr && isValidUtf8(stretch);
         while (!stretch.empty()) {
             const std::string_view line = core::nextAccountLine(stretch);
             ++lines_;
@@ -77,14 +77,14 @@ private:
     // UTF-8 in it stops the batch now, not at an end an endless source
     // never reaches. The characters whole so far are checked once.
     void checkOpenLine(std::string_view line) {
-        std::size_t whole = line.size();
-        for (std::size_t back = 0; back < 4 && whole > openLineChecked_; ++back) {
-            if (!textconv::isUtf8Continuation(line[--whole])) break;
-        }
+        if (line.size() == openLineChecked_) return;
+        // Up to the start of its last character, which may not be whole yet.
+        const std::string_view unchecked = line.substr(openLineChecked_);
+        const std::size_t whole = openLineChecked_ + textconv::unicode::characterStart(unchecked, unchecked.size() - 1);
         const std::string_view fresh = line.substr(openLineChecked_, whole - openLineChecked_);
         if (fresh.empty()) return;
         if (std::memchr(fresh.data(), 0, fresh.size()) != nullptr) failOpen("holds a zero byte");
-        if (!isWellFormedUtf8(fresh)) failOpen("is not valid UTF-8");
+        if (!isValidUtf8(fresh)) failOpen("is not valid UTF-8");
         openLineChecked_ = whole;
     }
     [[noreturn]] void failOpen(const std::string& what) {

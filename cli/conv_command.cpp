@@ -4,8 +4,8 @@
 #include "cli/input_source.h"
 #include "cli/output_sink.h"
 #include "core/program_values.h"
-#include "textconv/codepage.h"
 #include "textconv/method_table.h"
+#include "textconv/unicode.h"
 #include "textconv/utf8_text.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ public:
     std::int32_t number() override { return parseInt(argument_); }
     Text charsetName() override {
         if (!argument_) throw UsageError("this operation needs the charset name as ARGUMENT");
-        if (!textconv::codepage::isValidUtf8(*argument_)) throw UsageError("the ARGUMENT is not valid UTF-8");
+        if (!textconv::unicode::isValidUtf8(*argument_)) throw UsageError("the ARGUMENT is not valid UTF-8");
         return textconv::textFromUtf8(*argument_);
     }
 

@@ -6,6 +6,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/input_reading.h"
+#include "textconv/unicode.h"
 
 #include <windows.h>
 
@@ -36,14 +37,11 @@ std::optional<std::size_t> regularFileRest(int fd) {
 }
 
 // The file at the UTF-8 `path`, open for reading bytes as they are; -1 when
-// it cannot be.
+// it cannot be: an empty path, or one that is no UTF-8, names no file.
 int openForReading(const std::string& path) {
-    const int size = static_cast<int>(path.size());
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-    if (n <= 0) return -1;
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), n);
-    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const auto wide = textconv::unicode::utf16FromUtf8<std::wstring>(path, textconv::unicode::Errors::Reject);
+    if (!wide || wide->empty()) return -1;
+    return _wopen(wide->c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 // When the file behind `fd` was last written and how long it is then.

@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "snippets/snippet_generator.h"
 #include "textconv/byte_storage.h"
-#include "textconv/codepage.h"
+#include "textconv/unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +57,7 @@ operand as it stands after the call.
 )";
 
 std::string textArgument(const std::string& name, std::string utf8) {
-    if (!textconv::codepage::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
+    if (!textconv::unicode::isValidUtf8(utf8)) throw UsageError(name + " is not valid UTF-8");
     return utf8;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/output_sink.h"
 
 #include "cli/cli_error.h"
+#include "textconv/unicode.h"
 
 #include <windows.h>
 
@@ -20,6 +21,8 @@
 
 namespace cli {
 namespace {
+
+using textconv::unicode::Errors;
 
 HANDLE handleOf(int fd) {
     return fd == kStandardOutput ? GetStdHandle(STD_OUTPUT_HANDLE)
@@ -39,21 +42,11 @@ public:
     // False when the console refuses the text.
     bool write(HANDLE console, std::string_view bytes) {
         pending_.append(bytes);
-        std::size_t whole = pending_.size();
-        // Step back over an unfinished sequence at the end (at most 3 bytes).
-        for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
-            const auto b = static_cast<unsigned char>(pending_[pending_.size() - back]);
-            if (b < 0x80) break;
-            if (b >= 0xC0) {
-                const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-                if (back < length) whole = pending_.size() - back;
-                break;
-            }
-        }
+        const std::size_t whole = textconv::unicode::wholeLength(pending_);
         if (whole == 0) return true;
-        const int n = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(), n);
+        // Ill-formed bytes show as U+FFFD: a console takes only characters.
+        const std::string_view text = std::string_view(pending_).substr(0, whole);
+        const std::wstring wide = *textconv::unicode::utf16FromUtf8<std::wstring>(text, Errors::Replace);
         pending_.erase(0, whole);
         for (std::size_t at = 0; at < wide.size();) {
             DWORD written = 0;
@@ -120,21 +113,15 @@ void writeAll(int fd, std::string_view bytes, const std::string& what) {
 
 namespace {
 
+// A path that is no UTF-8 names no file: empty, which no file is named.
 std::wstring wideFromUtf8(const std::string& utf8) {
-    const int size = static_cast<int>(utf8.size());
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n);
-    return wide;
+    return textconv::unicode::utf16FromUtf8<std::wstring>(utf8, Errors::Reject).value_or(std::wstring());
 }
 
 std::string utf8FromWide(const std::wstring& wide) {
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
-    return utf8;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
+    return *textconv::unicode::utf8FromUtf16(units, Errors::Replace);
 }
 
 // The folder part of a wide path, for a file made beside it.

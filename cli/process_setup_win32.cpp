@@ -1,6 +1,6 @@
 #include "cli/process_setup.h"
 
-#include "textconv/utf_scalars.h"
+#include "textconv/unicode.h"
 
 #include <windows.h>
 
@@ -9,32 +9,13 @@
 namespace cli {
 namespace {
 
-// UTF-16 to UTF-8. An unpaired surrogate, which a Windows command line may
-// hold, is written as the three bytes its code point would take: no valid
+// An unpaired surrogate, which a Windows command line may hold, is carried
+// into the UTF-8 as the three bytes its code point would take: no valid
 // UTF-8, so the argument is refused as such rather than changed.
 std::string utf8FromWide(const wchar_t* s) {
-    std::string out;
-    for (; *s; ++s) {
-        char32_t c = static_cast<char16_t>(*s);
-        if (textconv::utf::isLeadSurrogate(c) && textconv::utf::isTrailSurrogate(static_cast<char16_t>(s[1])))
-            c = textconv::utf::supplementary(c, static_cast<char16_t>(*++s));
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(s));
+    return *textconv::unicode::utf8FromUtf16(units, textconv::unicode::Errors::Carry);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/account_lines.h"
 
-#include "textconv/codepage.h"
-#include "textconv/utf8_text.h"
+#include "textconv/unicode.h"
 
 #include <cstring>
 
@@ -20,20 +19,8 @@ std::string_view nextAccountLine(std::string_view& rest) {
 LineFault accountLineFault(std::string_view line) {
     if (line.empty()) return LineFault::Empty;
     if (std::memchr(line.data(), 0, line.size()) != nullptr) return LineFault::ZeroByte;
-    if (!isWellFormedUtf8(line)) return LineFault::NotUtf8;
+    if (!textconv::unicode::isValidUtf8(line)) return LineFault::NotUtf8;
     return LineFault::None;
-}
-
-bool isWellFormedUtf8(std::string_view bytes) {
-    // The check takes at most 256 MiB at once, cut before the first byte of
-    // a character.
-    constexpr std::size_t kMost = std::size_t{256} << 20;
-    while (!bytes.empty()) {
-        const std::size_t cut = textconv::utf8PieceLength(bytes, kMost);
-        if (!textconv::codepage::isValidUtf8(bytes.substr(0, cut))) return false;
-        bytes.remove_prefix(cut);
-    }
-    return true;
 }
 
 } // namespace core

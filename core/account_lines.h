@@ -18,7 +18,4 @@ enum class LineFault { None, Empty, ZeroByte, NotUtf8 };
 
 LineFault accountLineFault(std::string_view line);
 
-// Well-formed UTF-8 however long.
-bool isWellFormedUtf8(std::string_view bytes);
-
 } // namespace core

@@ -1,6 +1,6 @@
 #include "core/quoted_text.h"
 
-#include "textconv/codepage.h"
+#include "textconv/unicode.h"
 
 #include <cstdio>
 #include <deque>
@@ -13,11 +13,8 @@ namespace {
 // (its length), anything else is one escaped byte (0).
 std::size_t wellFormedLength(std::string_view rest) {
     const auto c = static_cast<unsigned char>(rest.front());
-    if (c >= 0x20 && c < 0x7F) return 1;
-    if (c < 0xC2 || c > 0xF4) return 0;
-    const std::size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (want > rest.size() || !textconv::codepage::isValidUtf8(rest.substr(0, want))) return 0;
-    return want;
+    if (c < 0x80) return c >= 0x20 && c < 0x7F ? 1 : 0;
+    return textconv::unicode::characterLength(rest);
 }
 
 } // namespace

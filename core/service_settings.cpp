@@ -1,10 +1,9 @@
 #include "core/service_settings.h"
 
 #include "core/quoted_text.h"
-#include "textconv/codepage.h"
+#include "textconv/unicode.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace core {
 namespace {
@@ -27,11 +26,11 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
-// UTF-16LE after its byte order mark, as UTF-8.
+// UTF-16LE after its byte order mark, as UTF-8; an odd last byte is ignored.
 std::string utf8FromUtf16le(std::string_view data) {
-    std::vector<char> out(data.size() / 2 * 3 + 32);
-    out.resize(textconv::codepage::utf16leToUtf8(data.substr(0, data.size() / 2 * 2), out.data()));
-    return std::string(out.begin(), out.end());
+    std::string out(data.size() / 2 * 3 + textconv::utf::kSlack, '\0');
+    out.resize(textconv::unicode::utf16leToUtf8(data, out.data()));
+    return out;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "qt/clipboard_handover.h"
 
+#include "qt/text_bridge.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -113,12 +115,12 @@ void keepClipboardAfterExit() {
     QCoreApplication::processEvents();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || !clipboard->ownsClipboard()) return;
-    const QByteArray text = clipboard->text(QClipboard::Clipboard).toUtf8();
+    const std::string text = utf8Of(clipboard->text(QClipboard::Clipboard));
     for (const std::string& path : keeperCandidates()) {
         if (access(path.c_str(), X_OK) != 0) continue;
         Fd textPipe, answerPipe;
         if (!startKeeper(path, textPipe, answerPipe)) continue;
-        const bool sent = writeAll(textPipe.fd, text.constData(), static_cast<std::size_t>(text.size()));
+        const bool sent = writeAll(textPipe.fd, text.data(), text.size());
         textPipe.reset();
         if (sent) awaitAnswer(answerPipe.fd);
         return;

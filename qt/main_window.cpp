@@ -35,13 +35,13 @@ namespace names = ui::names;
 
 using Badges = std::vector<std::vector<PictureFrame>>;
 
-// The badge pictures for the screen's device pixel ratio, in the order the
+// The badge pictures for a screen's device pixel ratio, in the order the
 // window creates its picture boxes (bottom row of the table first).
 Badges decodeBadges(const QString& root, double ratio) {
     Badges badges;
     for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
         if (row->kind == ControlKind::PicBox)
-            badges.push_back(decodePicture(root + QStringLiteral("/assets/") + qs(ui::picturePathFor(row->text, ratio))));
+            badges.push_back(decodeBadge(root + QStringLiteral("/assets/"), row->text, ratio));
     return badges;
 }
 
@@ -71,7 +71,9 @@ void MainWindow::bringToFront() {
 
 bool MainWindow::create() {
     // The badges are decoded on a helper thread while the captions load their
-    // fonts here; the first frame needs both.
+    // fonts here; the first frame needs both. The window opens on the primary
+    // screen, and takes other badges should it move to a screen of another
+    // ratio (takeBadgesForScreen).
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double ratio = screen ? screen->devicePixelRatio() : 1.0;
     std::future<Badges> decoded = std::async(std::launch::async, decodeBadges, pictureRoot_, ratio);
@@ -91,8 +93,31 @@ bool MainWindow::create() {
     Badges badges = decoded.get();
     for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
         if (!pictureBoxes_[i]->setFrames(std::move(badges.at(i)))) return false;
+    badgeRatio_ = ratio;
     loaded_ = true;
     return true;
+}
+
+bool MainWindow::event(QEvent* event) {
+    // On a screen of another ratio the badges are picked again, as the Win32
+    // window does when its DPI changes.
+    const bool ratioMayChange = event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                                || event->type() == QEvent::DevicePixelRatioChange
+#endif
+        ;
+    if (ratioMayChange && loaded_) takeBadgesForScreen();
+    return QWidget::event(event);
+}
+
+void MainWindow::takeBadgesForScreen() {
+    const double ratio = devicePixelRatio();
+    if (ratio == badgeRatio_) return;
+    badgeRatio_ = ratio;
+    // A badge that cannot be read for the new screen keeps the one it shows.
+    Badges badges = decodeBadges(pictureRoot_, ratio);
+    for (std::size_t i = 0; i < pictureBoxes_.size(); ++i)
+        if (!badges.at(i).empty()) pictureBoxes_[i]->setFrames(std::move(badges[i]));
 }
 
 void MainWindow::showActivated() {

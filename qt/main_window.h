@@ -52,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +67,7 @@ private:
     void showActivated() override;
 
     void createControls();
+    void takeBadgesForScreen();
     bool handleKey(QWidget* control, class QKeyEvent* key);
     static void showSelection(QPlainTextEdit* box, bool visible);
     // The keyboard's effects on the widgets (ui/window_keys.h).
@@ -76,6 +78,7 @@ private:
 
     bool loaded_ = false;
     bool iconRequested_ = false;
+    double badgeRatio_ = 0; // the device pixel ratio the badges were picked for
     QString pictureRoot_ = QStringLiteral(":");
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<std::string, std::unique_ptr<EditBox>, std::less<>> editBoxes_;

@@ -1,5 +1,7 @@
 #include "qt/picture_box.h"
 
+#include "qt/text_bridge.h"
+#include "ui/control_table.h"
 #include "ui/gif_delays.h"
 
 #include <QBuffer>
@@ -12,14 +14,12 @@ namespace {
 constexpr int kZeroDelayMs = 50;
 }
 
-std::vector<PictureFrame> decodePicture(const QString& path) {
+std::vector<PictureFrame> decodePicture(const QString& path, double ratio) {
     std::vector<PictureFrame> frames;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return frames;
     const QByteArray data = file.readAll();
     const auto stored = ui::gifFrameDelays(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-    // A picture drawn at twice the size shows at the size of the plain one.
-    const qreal ratio = path.contains(QLatin1String("@2x.")) ? 2.0 : 1.0;
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer);
@@ -37,6 +37,20 @@ std::vector<PictureFrame> decodePicture(const QString& path) {
         frames.push_back({composed, delay > 0 ? delay : kZeroDelayMs});
     }
     return frames;
+}
+
+std::vector<PictureFrame> decodeBadge(const QString& assets, std::string_view name, double scale) {
+    // The toolkit draws a picture of ratio r at 1/r of its size in the
+    // window's pixels, which the screen shows at `scale` device pixels each:
+    // the rule's factor is scale / r.
+    if (ui::badgeDrawing(scale).large) {
+        const ui::BadgeDrawing large = ui::badgeDrawing(scale, true);
+        const QString path = assets + qs(ui::picturePathFor(name, scale));
+        std::vector<PictureFrame> frames = decodePicture(path, scale / large.factor);
+        if (!frames.empty()) return frames;
+    }
+    const ui::BadgeDrawing plain = ui::badgeDrawing(scale, false);
+    return decodePicture(assets + qs(name), scale / plain.factor);
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {

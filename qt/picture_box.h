@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
 namespace qtui {
@@ -17,9 +18,17 @@ struct PictureFrame {
     int delayMs;
 };
 
-// Reads every frame of the image at `path`; empty if it cannot be read. It
-// touches no widget, so start-up runs it on a helper thread.
-std::vector<PictureFrame> decodePicture(const QString& path);
+// Reads every frame of the image at `path`, to be drawn at `ratio` picture
+// pixels to a pixel of the window; empty if it cannot be read. It touches no
+// widget, so start-up runs it on a helper thread.
+std::vector<PictureFrame> decodePicture(const QString& path, double ratio = 1.0);
+
+// The frames of the badge `name` (a file under `assets`) on a screen of
+// `scale` device pixels to a pixel of the window, by the rule every front end
+// shares (ui::badgeDrawing): the picture drawn at twice the size where the
+// rule asks for it and it can be read, else the plain one; empty when neither
+// can be read.
+std::vector<PictureFrame> decodeBadge(const QString& assets, std::string_view name, double scale);
 
 class PictureBox : public QWidget {
 public:
@@ -27,7 +36,7 @@ public:
     ~PictureBox() override;
 
     // Reads every frame of the image; false if it cannot be read.
-    bool load(const QString& path) { return setFrames(decodePicture(path)); }
+    bool load(const QString& path, double ratio = 1.0) { return setFrames(decodePicture(path, ratio)); }
     // Shows frames decoded elsewhere; false if there are none.
     bool setFrames(std::vector<PictureFrame> frames);
 

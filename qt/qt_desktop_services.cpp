@@ -21,7 +21,7 @@ int QtDesktopServices::ShowTimedNotice(std::string_view message, const ui::Notic
     QWidget* owner = QApplication::activeWindow();
     // On the heap: if the owner goes while the box is open (the desktop
     // session ends), it takes the box with it, and exec returns.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(options.titleUtf8),
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, qs(options.titleUtf8),
                                                 qs(ui::noticeBoxText(message)),
                                                 QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("timedNotice"));

@@ -1,5 +1,8 @@
 // The program's UTF-8 text to and from the toolkit's UTF-16 strings: the one
-// bridge between the two, for the window and the desktop services alike.
+// bridge between the two, for the window and the desktop services alike. The
+// toolkit's own conversions, which are several times faster here than
+// building a QString from textconv/unicode.h's; an unpaired surrogate, which
+// a box may hold, becomes "?" where the Win32 window gives U+FFFD.
 #pragma once
 
 #include <QString>

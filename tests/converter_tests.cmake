@@ -8,6 +8,7 @@ set(zembrolt_converter_tests
   cp936_table_test.cpp
   cp936_icu_test.cpp
   simd_kernels_test.cpp
+  unicode_test.cpp
   percent_codec_test.cpp
   method_table_test.cpp
   lookup_tables_test.cpp

@@ -4,9 +4,11 @@
 // of character, and each thing a block must leave to the portable loop, at
 // every offset around the block sizes (16 UTF-16 units; 16, 32 and 64 UTF-8
 // bytes), and cut the UTF-8 into pieces at every point.
+#include "simd_levels.h"
 #include "textconv/codepage.h"
 #include "textconv/simd/kernels.h"
 #include "textconv/text_converter.h"
+#include "textconv/unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +23,8 @@ namespace codepage = textconv::codepage;
 namespace simd = textconv::simd;
 using codepage::Marks;
 
-// Runs the test body at one level and puts the best level back afterwards.
-class AtLevel {
-public:
-    explicit AtLevel(simd::Level level) { simd::forceLevel(level); }
-    ~AtLevel() { simd::forceLevel(std::nullopt); }
-};
+using testsupport::AtLevel;
+using testsupport::fasterLevels;
 
 std::string utf8Of(char32_t c) {
     std::string s;
@@ -68,7 +66,7 @@ std::string written(std::size_t room, Write write) {
 }
 
 std::string toUtf8(std::string_view utf16le) {
-    return written(utf16le.size() / 2 * 3, [&](char* out) { return codepage::utf16leToUtf8(utf16le, out); });
+    return written(utf16le.size() / 2 * 3, [&](char* out) { return textconv::unicode::utf16leToUtf8(utf16le, out); });
 }
 
 std::string utf16ToCp936(std::string_view utf16le, Marks marks) {
@@ -76,7 +74,7 @@ std::string utf16ToCp936(std::string_view utf16le, Marks marks) {
 }
 
 std::string toUtf16(std::string_view utf8) {
-    return written(utf8.size() * 2, [&](char* out) { return codepage::utf8ToUtf16le(utf8, out); });
+    return written(utf8.size() * 2, [&](char* out) { return textconv::unicode::utf8ToUtf16le(utf8, out); });
 }
 
 std::string utf8ToCp936(std::string_view utf8, Marks marks) {
@@ -92,13 +90,6 @@ std::string utf8ToCp936InPieces(std::string_view utf8, std::size_t cut, Marks ma
         writer.feedUtf8(utf8.substr(taken), true);
         return writer.written();
     });
-}
-
-std::vector<simd::Level> fasterLevels() {
-    std::vector<simd::Level> levels;
-    for (simd::Level level : {simd::Level::Avx2, simd::Level::Avx512})
-        if (simd::bestLevel() >= level) levels.push_back(level);
-    return levels;
 }
 
 // Every conversion of the inputs at each faster level, beside the portable loops.

@@ -2,7 +2,7 @@
 // warned. Every case gets a fresh folder, so no file is read twice.
 #include "app/snippet_settings.h"
 #include "test_support.h"
-#include "textconv/codepage.h"
+#include "textconv/unicode.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST_P(SnippetSettings, PicksTheProfileAndWarnsOnlyAboutProblems) {
         EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 0) << "one line: " << w;
         EXPECT_NE(w.find(c.warning), std::string::npos) << w;
         EXPECT_NE(w.find(path), std::string::npos) << "names the file: " << w;
-        EXPECT_TRUE(textconv::codepage::isValidUtf8(w)) << w;
+        EXPECT_TRUE(textconv::unicode::isValidUtf8(w)) << w;
     }
 }
 

@@ -17,45 +17,11 @@ namespace textconv::codepage {
 namespace {
 
 using utf::Byte;
-constexpr char16_t kReplacement = 0xFFFD;
+using utf::bytesOf;
+using utf::distance;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
-const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
-Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
-std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
-
-// Where a block loop (simd/kernels.h) stops, the loops below go on for at
-// least this many bytes before handing back to it.
-constexpr std::ptrdiff_t kBlockBytes = 32;
-const Byte* blockAhead(const Byte* p, const Byte* end) { return end - p > kBlockBytes ? p + kBlockBytes : end; }
-
-// The UTF-8 character at `p` that the fast path (a three-byte sequence with
-// a byte to spare after it) did not take: a three-byte sequence that ends
-// the input, or anything else, ill-formed bytes giving U+FFFD. Moves `p`
-// past it. `s` is where the input starts, `end` where it ends.
-char32_t nextUtf8Character(const Byte* s, const Byte*& p, const Byte* end) {
-    if (end - p == 3) {
-        if (const char32_t c = utf::threeByteSequence(p)) {
-            p += 3;
-            return c;
-        }
-    }
-    auto i = static_cast<int32_t>(p - s);
-    const char32_t u = utf::nextUtf8OrFffd(s, i, static_cast<int32_t>(end - s));
-    p = s + i;
-    return u;
-}
-
-// ---- UTF-16 input, from UTF-16LE bytes or the host's own units ----
-
-struct LittleEndianUnits {
-    const Byte* p;
-    const Byte* end;
-    explicit LittleEndianUnits(std::string_view data) : p(bytesOf(data)), end(p + data.size() / 2 * 2) {}
-    bool done() const { return p == end; }
-    char16_t peek() const { return utf::utf16leAt(p); }
-    void skip() { p += 2; }
-};
+// ---- UTF-16 input, the host's own units ----
 
 struct HostUnits {
     const char16_t* p;
@@ -124,79 +90,6 @@ std::size_t cp936ToUtf16le(std::string_view bytes, char* out) {
     return distance(bytesOf(out), sink.o);
 }
 
-std::size_t utf8ToUtf16le(std::string_view bytes, char* out) {
-    const Byte* s = bytesOf(bytes);
-    const Byte* p = s;
-    const Byte* end = s + bytes.size();
-    Byte* o = bytesOf(out);
-    const auto blocks = simd::kernels().utf8ToUtf16le;
-    while (p < end) {
-        const Byte* until = end;
-        if (blocks) {
-            p = blocks(p, end, o);
-            until = blockAhead(p, end);
-        }
-        while (p < until) {
-            if (*p < 0x80) {
-                utf::widenAscii(p, end, o);
-                continue;
-            }
-            char32_t c;
-            if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0)
-                p += 3;
-            else
-                c = nextUtf8Character(s, p, end);
-            if (c < 0x10000) {
-                o = utf::putUtf16le(o, static_cast<char16_t>(c));
-            } else {
-                o = utf::putUtf16le(o, utf::leadSurrogate(c));
-                o = utf::putUtf16le(o, utf::trailSurrogate(c));
-            }
-        }
-    }
-    return distance(bytesOf(out), o);
-}
-
-std::size_t utf16leToUtf8(std::string_view data, char* out) {
-    const Byte* p = bytesOf(data);
-    const Byte* end = p + data.size() / 2 * 2;
-    Byte* o = bytesOf(out);
-    const auto blocks = simd::kernels().utf16leToUtf8;
-    while (p < end) {
-        const Byte* until = end;
-        if (blocks) {
-            p = blocks(p, end, o);
-            until = blockAhead(p, end);
-        }
-        while (p < until) {
-            const char16_t u = utf::utf16leAt(p);
-            if (u < 0x80) {
-                utf::narrowAscii(p, end, o);
-                continue;
-            }
-            p += 2;
-            if (!utf::isSurrogate(u)) {
-                o = utf::putUtf8NonAsciiWide(o, u);
-            } else if (utf::isLeadSurrogate(u) && end - p >= 2 && utf::isTrailSurrogate(utf::utf16leAt(p))) {
-                o = utf::putUtf8(o, utf::supplementary(u, utf::utf16leAt(p)));
-                p += 2;
-            } else {
-                o = utf::putUtf8NonAscii(o, kReplacement);
-            }
-        }
-    }
-    return distance(bytesOf(out), o);
-}
-
-std::size_t utf16leUtf8Length(std::string_view data) {
-    std::size_t n = 0;
-    for (LittleEndianUnits in(data); !in.done();) {
-        const char32_t c = nextCodePoint(in); // an unpaired surrogate takes U+FFFD's 3 bytes
-        n += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    return n;
-}
-
 Cp936Writer::Cp936Writer(char* out, Marks marks, ZeroByte zero)
     : table_(cp936Encoding()), compose_(marks == Marks::Compose), zeroEnds_(zero == ZeroByte::Ends),
       begin_(bytesOf(out)), out_(begin_) {}
@@ -259,43 +152,40 @@ std::size_t Cp936Writer::feedUtf8(std::string_view bytes, bool last) {
     const Cp936Encoding& table = table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
-    const auto blocks = simd::kernels().utf8ToCp936;
-    while (p < stop) {
-        const Byte* until = stop;
-        if (blocks) {
-            p = blocks(p, end, at, table.entryArray());
-            until = std::min(stop, blockAhead(p, end));
-        }
-        while (p < until) {
-            if (*p < 0x80) {
-                // The block loops leave every block holding a zero byte to
-                // this loop (it is no plain entry), so the zero is met here.
-                if (zeroEnds) {
-                    if (*p == 0) {
-                        ended_ = true;
-                        stop = p;
-                        break;
+    const auto kernel = simd::kernels().utf8ToCp936;
+    simd::byBlocks(
+        p, stop, end, kernel != nullptr, [&](const Byte* q) { return kernel(q, end, at, table.entryArray()); },
+        [&](const Byte*& q, const Byte* until) {
+            while (q < until) {
+                if (*q < 0x80) {
+                    // The block loops leave every block holding a zero byte to
+                    // this loop (it is no plain entry), so the zero is met here.
+                    if (zeroEnds) {
+                        if (*q == 0) {
+                            ended_ = true;
+                            return false;
+                        }
+                        utf::copyNonZeroAscii(q, end, at.o);
+                    } else {
+                        utf::copyAscii(q, end, at.o);
                     }
-                    utf::copyNonZeroAscii(p, end, at.o);
-                } else {
-                    utf::copyAscii(p, end, at.o);
+                    at.baseStart = at.o - 1;
+                    at.base = q[-1];
+                    continue;
                 }
-                at.baseStart = at.o - 1;
-                at.base = p[-1];
-                continue;
+                char32_t c;
+                if (end - q >= 4 && (c = utf::threeByteSequence4(q)) != 0) {
+                    // A run of Chinese, three-byte sequences one after another.
+                    do {
+                        at = put(at, table, compose, c);
+                        q += 3;
+                    } while (q < until && end - q >= 4 && (c = utf::threeByteSequence4(q)) != 0);
+                    continue;
+                }
+                at = put(at, table, compose, utf::nextUtf8Character(s, q, end));
             }
-            char32_t c;
-            if (end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0) {
-                // A run of Chinese, three-byte sequences one after another.
-                do {
-                    at = put(at, table, compose, c);
-                    p += 3;
-                } while (p < until && end - p >= 4 && (c = utf::threeByteSequence4(p)) != 0);
-                continue;
-            }
-            at = put(at, table, compose, nextUtf8Character(s, p, end));
-        }
-    }
+            return true;
+        });
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
     return distance(s, p);
 }
@@ -306,33 +196,31 @@ void Cp936Writer::putUtf16le(std::string_view data) {
     const Cp936Encoding& table = table_;
     const bool compose = compose_;
     Cursor at{out_, baseStart_, base_};
-    const auto blocks = simd::kernels().utf16leToCp936;
-    while (p < end) {
-        const Byte* until = end;
-        if (blocks) {
-            p = blocks(p, end, at, table.entryArray());
-            until = blockAhead(p, end);
-        }
-        while (p < until) {
-            char32_t c = utf::utf16leAt(p);
-            if (c < 0x80) {
-                utf::narrowAscii(p, end, at.o);
-                at.baseStart = at.o - 1;
-                at.base = at.o[-1];
-                continue;
-            }
-            p += 2;
-            // A pair is one character; an unpaired surrogate stays a code point
-            // of its own, which the code page lacks.
-            if (utf::isSurrogate(c)) [[unlikely]] {
-                if (utf::isLeadSurrogate(c) && end - p >= 2 && utf::isTrailSurrogate(utf::utf16leAt(p))) {
-                    c = utf::supplementary(c, utf::utf16leAt(p));
-                    p += 2;
+    const auto kernel = simd::kernels().utf16leToCp936;
+    simd::byBlocks(
+        p, end, end, kernel != nullptr, [&](const Byte* q) { return kernel(q, end, at, table.entryArray()); },
+        [&](const Byte*& q, const Byte* until) {
+            while (q < until) {
+                char32_t c = utf::utf16leAt(q);
+                if (c < 0x80) {
+                    utf::narrowAscii(q, end, at.o);
+                    at.baseStart = at.o - 1;
+                    at.base = at.o[-1];
+                    continue;
                 }
+                q += 2;
+                // A pair is one character; an unpaired surrogate stays a code
+                // point of its own, which the code page lacks.
+                if (utf::isSurrogate(c)) [[unlikely]] {
+                    if (utf::isLeadSurrogate(c) && end - q >= 2 && utf::isTrailSurrogate(utf::utf16leAt(q))) {
+                        c = utf::supplementary(c, utf::utf16leAt(q));
+                        q += 2;
+                    }
+                }
+                at = put(at, table, compose, c);
             }
-            at = put(at, table, compose, c);
-        }
-    }
+            return true;
+        });
     out_ = at.o, baseStart_ = at.baseStart, base_ = at.base;
 }
 
@@ -377,16 +265,6 @@ std::string encodeCp936(std::u16string_view units) {
 }
 
 bool cp936Has(char32_t codePoint) { return cp936RoundTrips(codePoint); }
-
-bool isValidUtf8(std::string_view bytes) {
-    const Byte* s = bytesOf(bytes);
-    const auto length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        if (utf::nextUtf8(s, i, length) < 0) return false;
-    }
-    return true;
-}
 
 // ---- named character sets ----
 

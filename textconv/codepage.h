@@ -1,7 +1,8 @@
-// The code page layer: code page 936, UTF-8 and UTF-16, and the named
-// character sets. Code page 936 runs on lookup tables read from ICU's
-// Microsoft table "windows-936-2000" (cp936_tables.h); the named character
-// sets run on ICU's converters (icu_converters.h).
+// The code page layer: code page 936 to and from UTF-8 and UTF-16, and the
+// named character sets; UTF-8 and UTF-16 between themselves are unicode.h's.
+// Code page 936 runs on lookup tables read from ICU's Microsoft table
+// "windows-936-2000" (cp936_tables.h); the named character sets run on ICU's
+// converters (icu_converters.h).
 //
 // The system code page is code page 936 everywhere this program runs,
 // whatever the locale says, so "active code page" and "936" are one table.
@@ -14,8 +15,7 @@
 //  - decoding UTF-8: each ill-formed subsequence becomes one U+FFFD;
 //  - encoding to 936: a character the code page lacks becomes "?" (0x3F),
 //    one per code point, invisible ones (zero-width joiner, byte order
-//    mark...) and unpaired surrogates included;
-//  - encoding to UTF-8: an unpaired surrogate becomes U+FFFD.
+//    mark...) and unpaired surrogates included.
 //
 // The writers put their result at `out`, which must have room for the bound
 // each one states plus utf::kSlack (they copy runs of ASCII in whole blocks),
@@ -51,12 +51,6 @@ enum class ZeroByte { Converted, Ends };
 std::size_t cp936ToUtf8(std::string_view bytes, char* out);
 // Code page 936 to UTF-16LE; room: 2 bytes per byte.
 std::size_t cp936ToUtf16le(std::string_view bytes, char* out);
-// UTF-8 to UTF-16LE; room: 2 bytes per byte.
-std::size_t utf8ToUtf16le(std::string_view bytes, char* out);
-// UTF-16LE to UTF-8; room: 3 bytes per unit.
-std::size_t utf16leToUtf8(std::string_view data, char* out);
-// The UTF-8 length of UTF-16LE data, as utf16leToUtf8 would write it.
-std::size_t utf16leUtf8Length(std::string_view data);
 // UTF-16LE to code page 936; room: 1 byte per data byte.
 std::size_t utf16leToCp936(std::string_view data, char* out, Marks marks);
 // UTF-8 to code page 936; room: 1 byte per byte.
@@ -96,8 +90,6 @@ std::u16string decodeCp936(std::string_view bytes);
 std::string encodeCp936(std::u16string_view units);
 // True when code page 936 holds the character and reads it back unchanged.
 bool cp936Has(char32_t codePoint);
-// True when the bytes are well-formed UTF-8 (used to reject bad input early).
-bool isValidUtf8(std::string_view bytes);
 
 // Bytes in a character set named as ICU or Windows name it, to code page 936;
 // a leading byte order mark is dropped. nullopt when the name is empty or

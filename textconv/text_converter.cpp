@@ -5,6 +5,7 @@
 #include "textconv/cp936_tables.h"
 #include "textconv/percent_escape.h"
 #include "textconv/simd/sse2_steps.h"
+#include "textconv/unicode.h"
 #include "textconv/utf_bytes.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ constexpr KeptBytes kUrlKept = keptBytes([](unsigned char c) {
     return !escaped;
 });
 
-const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
+using utf::bytesOf;
 
 // A text made by `write(char* out)`, which writes at most `upperBound` bytes.
 template <class Write>
@@ -215,8 +216,8 @@ Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
     const std::string_view converted = data.substr(0, std::min(data.size(), utf::beforeFirstZeroUnit(data).size() + 2));
     const std::string_view rest = data.substr(converted.size());
     return writtenBytes(data.size() / 2 * 3 + utf::kSlack, [&](char* out) {
-        const std::size_t written = codepage::utf16leToUtf8(converted, out);
-        const std::size_t zeros = codepage::utf16leUtf8Length(rest);
+        const std::size_t written = unicode::utf16leToUtf8(converted, out);
+        const std::size_t zeros = unicode::utf16leUtf8Length(rest);
         std::memset(out + written, 0, zeros);
         return written + zeros;
     });
@@ -224,7 +225,7 @@ Bytes TextConverter::Utf16ToUtf8(const Bytes& utf16) const {
 
 Bytes TextConverter::Utf8ToUtf16(const Bytes& utf8) const {
     const std::string_view in = utf8.view();
-    return writtenBytes(in.size() * 2 + utf::kSlack, [&](char* out) { return codepage::utf8ToUtf16le(in, out); });
+    return writtenBytes(in.size() * 2 + utf::kSlack, [&](char* out) { return unicode::utf8ToUtf16le(in, out); });
 }
 
 // The empty text needs no dictionaries, so it does not load them.

@@ -6,7 +6,6 @@
 
 #include "textconv/text.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,19 +16,5 @@ std::string utf8FromText(const Text& text);
 
 Text textFromUtf16(std::u16string_view utf16);
 std::u16string utf16FromText(const Text& text);
-
-// Whether byte `c` continues a UTF-8 character rather than starting one.
-constexpr bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// How much of `utf8` to take when at most `most` bytes may go at once: all
-// of it if it fits, else `most` less the start of a character cut there (a
-// character has at most three continuation bytes), so that each piece of
-// well-formed text is well-formed.
-constexpr std::size_t utf8PieceLength(std::string_view utf8, std::size_t most) {
-    if (utf8.size() <= most) return utf8.size();
-    std::size_t n = most;
-    while (n > most - 3 && isUtf8Continuation(utf8[n])) --n;
-    return n;
-}
 
 } // namespace textconv

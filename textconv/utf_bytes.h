@@ -10,10 +10,16 @@
 #include <string_view>
 
 #include "textconv/simd/sse2_steps.h"
+#include "textconv/utf_scalars.h"
 
 namespace textconv::utf {
 
 using Byte = unsigned char;
+
+inline const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
+inline Byte* bytesOf(char* s) { return reinterpret_cast<Byte*>(s); }
+// How many bytes lie from `from` to `to`.
+inline std::size_t distance(const Byte* from, const Byte* to) { return static_cast<std::size_t>(to - from); }
 
 // The run copiers write whole blocks and may write up to this many bytes past
 // the end of what they copy: a result's room is its bound plus kSlack.
@@ -92,6 +98,23 @@ inline char32_t threeByteSequence4(const Byte* p) {
     if ((w & 0xC0C0F0) != 0x8080E0) return 0;
     const char32_t c = (w & 0x0F) << 12 | (w & 0x3F00) >> 2 | (w >> 16 & 0x3F);
     return c >= 0x800 && c - 0xD800 >= 0x800 ? c : 0; // no overlong form, no surrogate
+}
+
+// The UTF-8 character at `p` that the fast path (a three-byte sequence with
+// a byte to spare after it) did not take: a three-byte sequence that ends
+// the input, or anything else, ill-formed bytes giving U+FFFD. Moves `p`
+// past it. `s` is where the input starts, `end` where it ends.
+inline char32_t nextUtf8Character(const Byte* s, const Byte*& p, const Byte* end) {
+    if (end - p == 3) {
+        if (const char32_t c = threeByteSequence(p)) {
+            p += 3;
+            return c;
+        }
+    }
+    auto i = static_cast<std::int32_t>(p - s);
+    const char32_t u = nextUtf8OrFffd(s, i, static_cast<std::int32_t>(end - s));
+    p = s + i;
+    return u;
 }
 
 // ---- runs of ASCII: each moves p and o past the run at p ----

@@ -88,6 +88,14 @@ constexpr BadgeDrawing badgeDrawing(double scale) {
     return scale > 1.0 ? BadgeDrawing{true, scale / 2} : BadgeDrawing{false, scale};
 }
 
+// What a badge shows once the front end has tried to read the picture the
+// rule picked: without its large picture (`largeRead` false), the plain one
+// at the whole scale.
+constexpr BadgeDrawing badgeDrawing(double scale, bool largeRead) {
+    const BadgeDrawing wanted = badgeDrawing(scale);
+    return wanted.large && !largeRead ? BadgeDrawing{false, scale} : wanted;
+}
+
 // The picture badgeDrawing picks for `path` on a screen of `scale`.
 inline std::string picturePathFor(std::string_view path, double scale) {
     std::string chosen(path);

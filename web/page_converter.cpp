@@ -1,7 +1,6 @@
 #include "web/page_converter.h"
 
 #include "core/program_values.h"
-#include "textconv/codepage.h"
 #include "textconv/method_table.h"
 #include "textconv/utf8_text.h"
 

@@ -1,6 +1,7 @@
 #include "web/page_text_check.h"
 
 #include "textconv/codepage.h"
+#include "textconv/unicode.h"
 #include "textconv/utf_bytes.h"
 
 #include <string>
@@ -104,11 +105,11 @@ std::string transcode(Encoding from, Encoding to, std::string_view text) {
         break;
     case Encoding::Utf8:
         n = to == Encoding::Cp936 ? cp::utf8ToCp936(text, out.data(), cp::Marks::Compose)
-                                  : cp::utf8ToUtf16le(text, out.data());
+                                  : textconv::unicode::utf8ToUtf16le(text, out.data());
         break;
     case Encoding::Utf16le:
         n = to == Encoding::Cp936 ? cp::utf16leToCp936(text, out.data(), cp::Marks::Compose)
-                                  : cp::utf16leToUtf8(text, out.data());
+                                  : textconv::unicode::utf16leToUtf8(text, out.data());
         break;
     }
     out.resize(n);

@@ -215,7 +215,7 @@ void MainWindow::applyDpi(UINT dpi) {
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     // The badges follow the rule every front end shares (ui::badgeDrawing).
     const double scale = static_cast<double>(dpi_) / 96;
-    const ui::BadgeDrawing drawing = ui::badgeDrawing(scale);
+    const bool large = ui::badgeDrawing(scale).large;
     std::size_t badge = 0;
     for (const Control& c : controls_) {
         const ui::ControlRow& row = *c.row;
@@ -224,11 +224,10 @@ void MainWindow::applyDpi(UINT dpi) {
         SendMessageW(c.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (row.kind == ControlKind::PicBox) {
             Badge& b = badges_[badge++];
-            if (drawing.large && !b.large)
+            if (large && !b.large)
                 b.large = std::make_unique<Picture>(assets_(instance_, ui::picturePathFor(row.text, scale)));
-            const bool useLarge = drawing.large && !b.large->empty();
-            // Without its large picture a badge is the plain one at the whole scale.
-            showPicture(c.handle, useLarge ? b.large.get() : b.plain.get(), useLarge ? drawing.factor : scale);
+            const ui::BadgeDrawing shown = ui::badgeDrawing(scale, b.large && !b.large->empty());
+            showPicture(c.handle, shown.large ? b.large.get() : b.plain.get(), shown.factor);
         }
     }
     if (font_) DeleteObject(font_);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -106,6 +107,7 @@ TEST(PictureBox, LargePicturesForHighDensityScreensShowAtTheBoxSize) {
         double factor;
     };
     for (const Case c : {Case{1.0, ":/assets/badge-style2-online.gif", 1.0},
+                         Case{0.75, ":/assets/badge-style2-online.gif", 0.75},
                          Case{1.25, ":/assets/badge-style2-online@2x.gif", 0.625},
                          Case{1.5, ":/assets/badge-style2-online@2x.gif", 0.75},
                          Case{2.0, ":/assets/badge-style2-online@2x.gif", 1.0},
@@ -115,7 +117,7 @@ TEST(PictureBox, LargePicturesForHighDensityScreensShowAtTheBoxSize) {
     }
 
     qtui::PictureBox box;
-    ASSERT_TRUE(box.load(":/assets/badge-style1-online@2x.gif"));
+    ASSERT_TRUE(box.setFrames(qtui::decodeBadge(":/assets/", "badge-style1-online.gif", 2.0)));
     ASSERT_EQ(box.frameCount(), 4);
     EXPECT_EQ(box.frameDelayMs(0), 1000);
     EXPECT_EQ(box.imageSize(), QSize(63, 19));
@@ -127,6 +129,30 @@ TEST(PictureBox, LargePicturesForHighDensityScreensShowAtTheBoxSize) {
     EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32).pixel(30, 20),
               large.convertToFormat(QImage::Format_RGB32).pixel(30, 20))
         << "drawn pixel for pixel, not scaled";
+}
+
+// Without its large picture a badge shows the plain one at the whole scale,
+// as on Win32; without either it shows nothing, which fails the window.
+TEST(PictureBox, MissingLargePictureFallsBackToThePlainOne) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString assets = folder.path() + "/";
+    ASSERT_TRUE(QFile::copy(":/assets/badge-style1-online.gif", assets + "plain-only.gif"));
+    EXPECT_TRUE(qtui::decodeBadge(assets, "absent.gif", 1.0).empty());
+    EXPECT_TRUE(qtui::decodeBadge(assets, "absent.gif", 2.0).empty());
+    for (double scale : {1.0, 1.5, 2.0}) {
+        EXPECT_EQ(ui::badgeDrawing(scale, false).factor, scale);
+        const auto frames = qtui::decodeBadge(assets, "plain-only.gif", scale);
+        ASSERT_EQ(frames.size(), 4u) << scale;
+        EXPECT_EQ(frames.front().image.size(), QSize(63, 19)) << scale;
+        EXPECT_EQ(frames.front().image.deviceIndependentSize().toSize(), QSize(63, 19)) << scale;
+    }
+    // With both, the large one above a scale of 1.
+    ASSERT_TRUE(QFile::copy(":/assets/badge-style1-online@2x.gif", assets + "plain-only@2x.gif"));
+    EXPECT_EQ(qtui::decodeBadge(assets, "plain-only.gif", 1.0).front().image.size(), QSize(63, 19));
+    const auto large = qtui::decodeBadge(assets, "plain-only.gif", 1.5);
+    EXPECT_EQ(large.front().image.size(), QSize(126, 38));
+    EXPECT_EQ(large.front().image.deviceIndependentSize().toSize(), QSize(63, 19));
 }
 
 } // namespace

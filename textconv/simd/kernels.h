@@ -9,12 +9,14 @@
 // block (16 UTF-16 units, a window of 64 bytes of UTF-8 or Base64 on AVX-512,
 // of 16 bytes of UTF-8 or 32 of Base64 on AVX2) and
 // leave any block holding something unusual (a surrogate, an ill-formed
-// sequence, a combining mark, U+0000) to the portable loops in codepage.cpp
-// and base64.cpp, whose results they match byte for byte.
+// sequence, a combining mark, U+0000) to the portable loops in unicode.cpp,
+// codepage.cpp and base64.cpp, whose results they match byte for byte.
 #pragma once
 
 #include "textconv/utf_bytes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +61,30 @@ struct Kernels {
     // of up to three bytes is left to the portable loop.
     const utf::Byte* (*utf8ToUtf16le)(const utf::Byte* p, const utf::Byte* end, utf::Byte*& o) = nullptr;
 };
+
+// Where a kernel stops, the portable loop goes on for at least this many
+// bytes before handing back to it: a block the kernel left is never tried
+// again at once.
+inline constexpr std::ptrdiff_t kHandBackBytes = 32;
+
+// A conversion by turns from p to `stop`: `kernel(p)` (when the level has the
+// kernel, `haveKernel`) takes whole blocks and returns where it stopped, then
+// `portable(p, until)` goes on to `until`, kHandBackBytes further or `stop`,
+// moving p; it returns false to end the conversion where p stands. `end`
+// is where the input ends, which may lie beyond `stop` for a piece of UTF-8
+// whose last bytes wait for the next piece.
+template <class Kernel, class Portable>
+[[gnu::always_inline]] inline void byBlocks(const utf::Byte*& p, const utf::Byte* stop, const utf::Byte* end,
+                                            bool haveKernel, Kernel kernel, Portable portable) {
+    while (p < stop) {
+        const utf::Byte* until = stop;
+        if (haveKernel) {
+            p = kernel(p);
+            until = std::min(stop, end - p > kHandBackBytes ? p + kHandBackBytes : end);
+        }
+        if (!portable(p, until)) return;
+    }
+}
 
 // The best level this processor runs.
 Level bestLevel();

@@ -1,0 +1,28 @@
+// Running a test at each vector level this processor has (simd/kernels.h).
+#pragma once
+
+#include "textconv/simd/kernels.h"
+
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+// Runs the test body at one level and puts the chosen level back afterwards.
+class AtLevel {
+public:
+    explicit AtLevel(textconv::simd::Level level) { textconv::simd::forceLevel(level); }
+    ~AtLevel() { textconv::simd::forceLevel(std::nullopt); }
+    AtLevel(const AtLevel&) = delete;
+    AtLevel& operator=(const AtLevel&) = delete;
+};
+
+// The levels above the portable loops that this processor runs.
+inline std::vector<textconv::simd::Level> fasterLevels() {
+    std::vector<textconv::simd::Level> levels;
+    for (textconv::simd::Level level : {textconv::simd::Level::Avx2, textconv::simd::Level::Avx512})
+        if (textconv::simd::bestLevel() >= level) levels.push_back(level);
+    return levels;
+}
+
+} // namespace testsupport
