@@ -7,6 +7,15 @@
 // and downloads as the operation's bytes.
 "use strict";
 
+// Saves a finished run's result under its name, as the browser downloads.
+function downloadResult(result) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(result.blob);
+  link.download = result.name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
 const workerSource = __WORKER__;
 
 // The largest file the page converts, as measured in headless Chromium:
@@ -292,12 +301,7 @@ function startConverter(core, table) {
   };
   view.addEventListener("change", showResult);
   download.addEventListener("click", () => {
-    if (!result) return;
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(result.blob);
-    link.download = result.name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    if (result) downloadResult(result);
   });
 
   const runner = makeRunner(core, {
@@ -413,12 +417,7 @@ function startBatch(core, table) {
     },
   });
   $("batch-download").addEventListener("click", () => {
-    if (!result) return;
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(result.blob);
-    link.download = result.name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    if (result) downloadResult(result);
   });
   $("batch-file").addEventListener("change", async () => {
     const picked = $("batch-file").files[0];
