@@ -25,4 +25,11 @@ inline std::vector<textconv::simd::Level> fasterLevels() {
     return levels;
 }
 
+// Every level this processor runs, the portable loops first.
+inline std::vector<textconv::simd::Level> everyLevel() {
+    std::vector<textconv::simd::Level> levels = fasterLevels();
+    levels.insert(levels.begin(), textconv::simd::Level::Portable);
+    return levels;
+}
+
 } // namespace testsupport

@@ -19,13 +19,8 @@ namespace simd = textconv::simd;
 using unicode::Errors;
 
 using testsupport::AtLevel;
+using testsupport::everyLevel;
 using testsupport::toHex;
-
-std::vector<simd::Level> everyLevel() {
-    std::vector<simd::Level> levels = testsupport::fasterLevels();
-    levels.insert(levels.begin(), simd::Level::Portable);
-    return levels;
-}
 
 // Long enough that the kernels take whole blocks before and after a case.
 const std::string kBeforeUtf8 = [] {
