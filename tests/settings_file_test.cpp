@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -109,6 +110,8 @@ std::string atTheBound() {
     return s;
 }
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsFileRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsFileRead, TakesOnlyAWholeFileWithinTheBound) {
@@ -159,6 +162,8 @@ struct SettingsCase {
     ServiceProfile expected;
     std::string warning; // a piece of the one warning line; empty: no warning
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsContent : public testing::TestWithParam<SettingsCase> {};
 
