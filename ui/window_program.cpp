@@ -16,8 +16,11 @@ bool WindowProgram::start(const core::SettingsChoice& settings) {
     generator_.setProfile(settings.profile);
     if (!settings.warning.empty()) {
         // Through stdio, not a stream: the page's build carries no iostreams.
+        // Flushed at once, as a stream would be: Windows' C runtime buffers
+        // a redirected stderr, and the line belongs there as the window comes.
         const std::string line = "zembrolt: " + settings.warning + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
     }
     if (!window_.Load()) {
         desktop_.ShowStartFailure(kErrorTitle, kLoadFailedMessage);
