@@ -83,12 +83,9 @@ int main(int argc, char** argv) {
     core::ProgramValues& values = core::programValues();
     const core::SettingsChoice settings =
         app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile());
-    values.generator.setProfile(settings.profile);
-    if (!settings.warning.empty()) std::cerr << "zembrolt: " << settings.warning << '\n';
-
     qtui::QtDesktopServices services;
     const std::unique_ptr<app::RunningProgram> program =
-        app::startProgram(values, services, std::string(core::settings::kClosingPage), settings.warning);
+        app::startProgram(values, services, std::string(core::settings::kClosingPage), settings);
     if (!program) return -1;
     return program->exec();
 }

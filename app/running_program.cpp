@@ -36,9 +36,11 @@ int RunningProgram::exec() {
 }
 
 std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
-                                             std::string closingPage, std::string_view settingsWarning) {
+                                             std::string closingPage,
+                                             const std::optional<core::SettingsChoice>& settings) {
     auto program = std::make_unique<RunningProgram>(values, desktop, std::move(closingPage));
-    if (!program->start(settingsWarning)) return nullptr;
+    const bool started = settings ? program->program().start(*settings) : program->program().start();
+    if (!started) return nullptr;
     return program;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/program_values.h"
+#include "core/service_settings.h"
 #include "qt/main_window.h"
 #include "ui/desktop_services.h"
 #include "ui/window_program.h"
@@ -15,8 +16,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace app {
 
@@ -30,7 +31,7 @@ public:
     // The window, until it has closed (it goes when it closes).
     qtui::MainWindow* window() const { return window_; }
     ui::WindowActions& actions() { return program_.actions(); }
-    bool start(std::string_view settingsWarning) { return program_.start(settingsWarning); }
+    ui::WindowProgram& program() { return program_; }
 
     // Runs the message loop until the program ends, then leaves the copied
     // snippet pasteable after it; returns the loop's exit status.
@@ -42,10 +43,12 @@ private:
     QMetaObject::Connection sessionEnd_;
 };
 
-// Builds the running program and shows its window, and any settings warning
-// in a timed notice; nullptr (and no window, the error box shown) when the
-// window cannot be loaded. Needs the application object.
+// Builds the running program and starts it (ui::WindowProgram::start: with
+// `settings` when there are any, else the generator keeps its profile);
+// nullptr (and no window, the error box shown) when the window cannot be
+// loaded. Needs the application object.
 std::unique_ptr<RunningProgram> startProgram(core::ProgramValues& values, ui::DesktopServices& desktop,
-                                             std::string closingPage, std::string_view settingsWarning = {});
+                                             std::string closingPage,
+                                             const std::optional<core::SettingsChoice>& settings = std::nullopt);
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/snippet_settings.h"
 
+#include "core/settings_file.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -8,45 +10,40 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
-#include <string>
+#include <memory>
 
 namespace app {
 namespace {
 
-// The bytes of the settings file at `path`: nullopt when there is none, and
-// `readable` false when there is one that cannot be read. Only a regular
-// file is read: anything else (a named pipe would never answer) is opened
-// without waiting and refused.
-std::optional<std::string> settingsFileBytes(const QByteArray& path, bool& readable) {
-    readable = true;
-    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        readable = errno == ENOENT || errno == ENOTDIR;
-        return std::nullopt;
-    }
-    std::string bytes;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        bytes.resize(core::kMaxSettingsFile + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                readable = n == 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
+class DescriptorReader : public core::SettingsFileReader {
+public:
+    explicit DescriptorReader(int fd) : fd_(fd) {}
+    ~DescriptorReader() override { close(fd_); }
+    DescriptorReader(const DescriptorReader&) = delete;
+    DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+    std::optional<std::size_t> read(char* into, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, into, size);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) return std::nullopt;
         }
-        bytes.resize(got);
-        // One byte past the bound tells a file at the bound from a larger one.
-        readable = readable && got <= core::kMaxSettingsFile;
-    } else {
-        readable = false;
     }
+
+private:
+    int fd_;
+};
+
+// Only a regular file is read: anything else (a named pipe would never
+// answer) is opened without waiting and refused.
+core::SettingsFileOpening openSettingsFile(const QByteArray& path) {
+    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {.exists = errno != ENOENT && errno != ENOTDIR, .file = nullptr};
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return {.exists = true, .file = std::make_unique<DescriptorReader>(fd)};
     close(fd);
-    return bytes;
+    return {.exists = true, .file = nullptr};
 }
 
 } // namespace
@@ -63,13 +60,8 @@ QString userSettingsPath() {
 core::SettingsChoice readSnippetSettings(const QString& path, const snippets::ServiceProfile& defaults) {
     // The path as the file system names it, bytes and all.
     const QByteArray encoded = QFile::encodeName(path);
-    bool readable = true;
-    const std::optional<std::string> bytes = settingsFileBytes(encoded, readable);
-    if (!bytes && readable) return {defaults, ""}; // no file: the defaults, quietly
-    core::ServiceSettings read;
-    if (readable) read = core::parseServiceSettings(*bytes);
-    read.readable = readable;
-    return core::profileFromSettings(read, encoded.toStdString(), defaults);
+    return core::readSettingsFile([&encoded] { return openSettingsFile(encoded); }, encoded.toStdString(),
+                                  defaults);
 }
 
 } // namespace app

@@ -18,8 +18,8 @@ namespace app {
 // else ~/.config), as QSettings places it: the name only, the file untouched.
 QString userSettingsPath();
 
-// The profile the settings file at `path` picks (core/service_settings.h
-// reads it). A missing file or a missing key leaves that part of `defaults`.
+// The profile the settings file at `path` picks: opened here, without
+// waiting; read by core/settings_file.h. A missing file or a missing key leaves that part of `defaults`.
 // A file that cannot be read (a folder, a named pipe), a line that is no
 // setting, or a value that names nothing, gives all of `defaults` and a
 // warning: half of a choice could name the right service for the wrong site.

@@ -5,9 +5,9 @@
 //     service=classic|alicdn
 //     site=cntaobao|cnalichn
 //
-// Each platform reads the file's bytes its own way (app/); how they read as
-// settings, what the values mean, and what the user is told about a bad
-// one, is decided here, once.
+// The file is read in settings_file.h; how its bytes read as settings, what
+// the values mean, and what the user is told about a bad one, is decided
+// here, once.
 #pragma once
 
 #include "snippets/service_profile.h"

@@ -16,5 +16,6 @@ set(zembrolt_converter_tests
   snippet_generator_test.cpp
   snippet_form_test.cpp
   quoted_text_test.cpp
+  settings_file_test.cpp
 )
 list(TRANSFORM zembrolt_converter_tests PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -267,23 +267,45 @@ TEST(WindowProgram, AWindowThatCannotLoadGetsTheErrorBox) {
     FakeDesktop desktop;
     snippets::SnippetGenerator generator("h.example");
     ui::WindowProgram program(window, generator, desktop, "http://closing.example");
-    EXPECT_FALSE(program.start("ignored"));
+    EXPECT_FALSE(program.start({snippets::ServiceProfile{}, "ignored"}));
     EXPECT_EQ(desktop.failures, std::vector<std::string>{"错误|载入启动窗口失败"});
     EXPECT_TRUE(desktop.notices.empty());
 }
 
-TEST(WindowProgram, ASettingsWarningIsShownOnceAsTheWindowAppears) {
+constexpr snippets::ServiceProfile kCdn1688{snippets::StatusService::Alicdn, snippets::StatusSite::Alibaba};
+
+// The settings' choice is the generator's before the window can raise an
+// event; their warning goes to standard error, and to a notice once the
+// window is there.
+TEST(WindowProgram, TakesTheSettingsAndShowsTheirWarningOnceAsTheWindowAppears) {
     FakeWindow window;
     FakeDesktop desktop;
     snippets::SnippetGenerator generator("h.example");
     ui::WindowProgram program(window, generator, desktop, "http://closing.example");
-    EXPECT_TRUE(program.start("/home/u/.config/Zembrolt/zembrolt.conf: unknown site=x"));
+    const std::string warning = "/home/u/.config/Zembrolt/zembrolt.conf: unknown site=x";
+    testing::internal::CaptureStderr();
+    const bool started = program.start({kCdn1688, warning});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zembrolt: " + warning + "\n");
+    EXPECT_TRUE(started);
+    EXPECT_EQ(generator.profile(), kCdn1688);
     ASSERT_EQ(desktop.notices.size(), 1u);
-    EXPECT_EQ(desktop.notices[0], std::string(ui::kSettingsWarningLead) +
-                                      "\n/home/u/.config/Zembrolt/zembrolt.conf: unknown site=x");
+    EXPECT_EQ(desktop.notices[0], std::string(ui::kSettingsWarningLead) + "\n" + warning);
     EXPECT_TRUE(window.created);
     EXPECT_TRUE(program.start()) << "a second start only brings the window forward";
     EXPECT_EQ(desktop.notices.size(), 1u);
+    EXPECT_EQ(generator.profile(), kCdn1688) << "without settings the generator keeps its profile";
+}
+
+TEST(WindowProgram, SettingsWithoutAWarningSayNothing) {
+    FakeWindow window;
+    FakeDesktop desktop;
+    snippets::SnippetGenerator generator("h.example");
+    ui::WindowProgram program(window, generator, desktop, "http://closing.example");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(program.start({kCdn1688, ""}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(generator.profile(), kCdn1688);
+    EXPECT_TRUE(desktop.notices.empty());
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The window program put together, the same on every front end: the actions
-// bound to the window's events, the window loaded, a window that cannot be
-// loaded reported, and what start-up has to tell the user shown once.
-// Each front end's start-up (app/) makes its window and desktop services,
-// hands them over, and runs its message loop.
+// bound to the window's events, the settings' choice taken, the window
+// loaded, a window that cannot be loaded reported, and what start-up has to
+// tell the user said once. Each front end's start-up (app/, web/) starts its
+// toolkit, reads the user's settings (core/settings_file.h, with its own way
+// of opening a file), makes its window and desktop services, hands them
+// over, and runs its message loop.
 #pragma once
 
+#include "core/service_settings.h"
 #include "snippets/snippet_generator.h"
 #include "ui/desktop_services.h"
 #include "ui/main_window_base.h"
@@ -28,16 +31,21 @@ public:
     WindowProgram(MainWindowBase& window, snippets::SnippetGenerator& generator, DesktopServices& desktop,
                   std::string closingPage);
 
-    // Loads the window with the actions bound. A window that cannot be
-    // loaded gets the error box, and false. `settingsWarning`, when there is
-    // one, is shown once in a timed notice as the window appears: a window
-    // started from the desktop's menu has nowhere else to say it.
-    bool start(std::string_view settingsWarning = {});
+    // Start-up's steps, in this order: the generator takes the profile the
+    // settings picked; their warning, when there is one, goes to standard
+    // error; the window loads with the actions bound, or gets the error box
+    // and start-up ends with false; the warning is shown once in a timed
+    // notice as the window appears: a window started from the desktop's menu
+    // has nowhere else to say it.
+    bool start(const core::SettingsChoice& settings);
+    // Without a settings file: the generator keeps its profile.
+    bool start();
 
     WindowActions& actions() { return actions_; }
 
 private:
     MainWindowBase& window_;
+    snippets::SnippetGenerator& generator_;
     DesktopServices& desktop_;
     WindowActions actions_;
 };

@@ -59,7 +59,9 @@ EMSCRIPTEN_KEEPALIVE int zb_set_profile(const char* service, std::size_t service
 EMSCRIPTEN_KEEPALIVE int zb_control_table() { return handBack(webui::controlTableJson()); }
 EMSCRIPTEN_KEEPALIVE int zb_operations() { return handBack(webui::operationsJson()); }
 
-// The window, once the page has built its elements.
+// The window, once the page has built its elements. A page has no settings
+// file: its script has set the profile chosen on the page (zb_set_profile),
+// which the generator keeps.
 EMSCRIPTEN_KEEPALIVE int zb_start() {
     if (!page) page = std::make_unique<Page>();
     return page->program.start() ? 1 : 0;

@@ -16,8 +16,6 @@
 #include <gdiplus.h>
 #include <objbase.h>
 
-#include <iostream>
-
 namespace {
 
 // What the process needs from Windows before a window: COM for the shell's
@@ -52,13 +50,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     core::ProgramValues& values = core::programValues();
     const core::SettingsChoice settings =
         app::readSnippetSettings(app::userSettingsPath(), core::builtInServiceProfile());
-    values.generator.setProfile(settings.profile);
-    if (!settings.warning.empty()) std::cerr << "zembrolt: " << settings.warning << '\n';
-
     winui::Win32DesktopServices services;
     winui::MainWindow window(instance);
     ui::WindowProgram program(window, values.generator, services, std::string(core::settings::kClosingPage));
-    if (!program.start(settings.warning)) return -1;
+    if (!program.start(settings)) return -1;
     services.setClipboardOwner(window.handle());
     return winui::runMessageLoop(window);
 }

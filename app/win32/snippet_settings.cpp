@@ -1,5 +1,6 @@
 #include "app/win32/snippet_settings.h"
 
+#include "core/settings_file.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -7,45 +8,42 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <optional>
-#include <string>
+#include <algorithm>
+#include <memory>
 
 namespace app {
 namespace {
 
-// The bytes of the settings file at `path`: nullopt when there is none, and
-// `readable` false when there is one that cannot be read. Only a file on a
-// disk is read; a folder does not open as one.
-std::optional<std::string> settingsFileBytes(const std::wstring& path, bool& readable) {
-    readable = true;
+class HandleReader : public core::SettingsFileReader {
+public:
+    explicit HandleReader(HANDLE file) : file_(file) {}
+    ~HandleReader() override { CloseHandle(file_); }
+    HandleReader(const HandleReader&) = delete;
+    HandleReader& operator=(const HandleReader&) = delete;
+
+    std::optional<std::size_t> read(char* into, std::size_t size) override {
+        DWORD n = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+        if (!ReadFile(file_, into, wanted, &n, nullptr)) return std::nullopt;
+        return n;
+    }
+
+private:
+    HANDLE file_;
+};
+
+// Only a file on a disk is read; a folder does not open as one.
+core::SettingsFileOpening openSettingsFile(const std::wstring& path) {
+    if (path.empty()) return {}; // Windows names no folder for it
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        readable = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return std::nullopt;
+        return {.exists = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND, .file = nullptr};
     }
-    std::string bytes;
-    if (GetFileType(file) == FILE_TYPE_DISK) {
-        bytes.resize(core::kMaxSettingsFile + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            DWORD n = 0;
-            if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(bytes.size() - got), &n, nullptr)) {
-                readable = false;
-                break;
-            }
-            if (n == 0) break;
-            got += n;
-        }
-        bytes.resize(got);
-        // One byte past the bound tells a file at the bound from a larger one.
-        readable = readable && got <= core::kMaxSettingsFile;
-    } else {
-        readable = false;
-    }
+    if (GetFileType(file) == FILE_TYPE_DISK) return {.exists = true, .file = std::make_unique<HandleReader>(file)};
     CloseHandle(file);
-    return bytes;
+    return {.exists = true, .file = nullptr};
 }
 
 } // namespace
@@ -60,14 +58,7 @@ std::wstring userSettingsPath() {
 }
 
 core::SettingsChoice readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults) {
-    if (path.empty()) return {defaults, ""};
-    bool readable = true;
-    const std::optional<std::string> bytes = settingsFileBytes(path, readable);
-    if (!bytes && readable) return {defaults, ""}; // no file: the defaults, quietly
-    core::ServiceSettings read;
-    if (readable) read = core::parseServiceSettings(*bytes);
-    read.readable = readable;
-    return core::profileFromSettings(read, winui::utf8FromWide(path), defaults);
+    return core::readSettingsFile([&path] { return openSettingsFile(path); }, winui::utf8FromWide(path), defaults);
 }
 
 } // namespace app

@@ -12,7 +12,8 @@ namespace app {
 // names no such folder.
 std::wstring userSettingsPath();
 
-// The profile the file at `path` picks (core::profileFromSettings decides).
+// The profile the file at `path` picks: opened here, without waiting; read
+// by core/settings_file.h. No path (no such folder) gives `defaults`.
 core::SettingsChoice readSnippetSettings(const std::wstring& path, const snippets::ServiceProfile& defaults);
 
 } // namespace app
