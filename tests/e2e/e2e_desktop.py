@@ -99,11 +99,16 @@ class Desktop:
         want_top = (screen_height - self.scale * outer_height) // 2
         if self.wine:
             # Under wine the window manager draws the frame, not Windows: what
-            # holds is that the client area lies inside the outer rectangle centred there.
-            check(want_left <= left and want_top <= top
-                  and left + width <= want_left + self.scale * outer_width
-                  and top + height <= want_top + self.scale * outer_height,
-                  f"client area at {left},{top} is not inside the outer rectangle centred at {want_left},{want_top}")
+            # holds is that the client area lies inside the outer rectangle
+            # centred there. Wine 10 fits the client into the manager's frame,
+            # whose caption is not Windows' own: a few pixels either way.
+            slack = 4 * self.scale
+            check(want_left - slack <= left and want_top - slack <= top
+                  and left + width <= want_left + self.scale * outer_width + slack
+                  and top + height <= want_top + self.scale * outer_height + slack,
+                  f"client area {width}x{height} at {left},{top} is not inside the outer rectangle "
+                  f"{self.scale * outer_width}x{self.scale * outer_height} centred at {want_left},{want_top} "
+                  f"(frame extents {self.program.frame_extents()})")
         else:
             check((left - frame_left, top - frame_top) == (want_left, want_top),
                   f"frame at {left - frame_left},{top - frame_top}, not centred at {want_left},{want_top}")
@@ -132,6 +137,16 @@ class Desktop:
 
     def type(self, text):
         self.program.type(text, delay_ms=20)
+
+    def set_dpi(self, dpi):
+        """The display's DPI (96 = 100 %), taken as at a new sign-in: wine 10
+        reads each monitor's DPI when its server starts, as Windows does."""
+        xdrive.run([self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", str(dpi), "/f"], capture_output=True, timeout=60)
+        for step in ("-k", "-w"):
+            xdrive.run(["wineserver", step], capture_output=True, timeout=60)
+        # The server goes on in the background: no pipe of ours is left open in it.
+        xdrive.run(["wineserver", "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     def cli(self, *args):
         """The command line's snippet without its newline."""
@@ -458,8 +473,7 @@ class Desktop:
         # At 150 % the badges are drawn at the captions' scale where they stood
         # at 100 %, not left at their plain size in the corner of their boxes.
         say("Windows at 150 %")
-        xdrive.run([self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", "144", "/f"], capture_output=True, timeout=60)
+        self.set_dpi(144)
         self.scale = 1.5
         self.start()
         for name in ("图片框1", "图片框3"):  # the online badges of both styles
@@ -473,8 +487,7 @@ class Desktop:
 
         # At 200 % the window and its controls are laid out at twice the size.
         say("Windows at 200 %")
-        xdrive.run([self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", "192", "/f"], capture_output=True, timeout=60)
+        self.set_dpi(192)
         self.scale = 2
         self.start()
         _, _, width, height = self.program.client_geometry()

@@ -83,6 +83,16 @@ wp_start() {
   _wp_install_fonts
 }
 
+# The display's DPI (96 = 100 %). Windows takes a new one at the next sign-in,
+# and wine 10 the same way: each monitor's DPI is read when its server starts.
+# So the server is ended and started again, as the prefix's sign-in.
+wp_set_dpi() {
+  "$WP_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  wineserver -p
+}
+
 # WenQuanYi Micro Hei in the prefix's font folder, named for the Chinese
 # fonts and the dialog fonts Windows programs ask for.
 _wp_install_fonts() {
