@@ -11,6 +11,7 @@ the same machine at the same time. A build named *.exe is the Windows window,
 run under wine (bench/huge-input has made its prefix)."""
 
 import argparse
+import glob
 import os
 import random
 import sys
@@ -93,19 +94,33 @@ def at_rest(case, program, seconds=10):
           flush=True)
 
 
+def busy_seconds(program):
+    """The seconds the program's threads have run or waited for a processor:
+    on a loaded machine a window waiting for its turn is still at work, though
+    it uses little processor time meanwhile."""
+    total = 0
+    for task in glob.glob(f"/proc/{program.process.pid}/task/*/schedstat"):
+        try:
+            ran, waited = open(task).read().split()[:2]
+        except (OSError, ValueError):  # a thread that has just ended
+            continue
+        total += int(ran) + int(waited)
+    return total / 1e9
+
+
 def idle_after(case, program, start, watch=None, asked=True):
     """Seconds from START to the end of the window's work: the start of the
-    first stretch of QUIET seconds in which its process used less than half
-    a processor (a caret blinking in a huge line, or the animated badges, may
-    cost a little all the time) and, with WATCH (the code box's pixels as
-    they were at START), the box did not change, having done something if
-    ASKED to. None at the timeout."""
-    started = program.cpu_seconds()
-    history = [(time.monotonic(), started)]  # (when, processor seconds used by then)
+    first stretch of QUIET seconds in which its process was busy (running or
+    waiting for a processor) less than half the time (a caret blinking in a
+    huge line, or the animated badges, may cost a little all the time) and,
+    with WATCH (the code box's pixels as they were at START), the box did not
+    change, having done something if ASKED to. None at the timeout."""
+    started = busy_seconds(program)
+    history = [(time.monotonic(), started)]  # (when, busy seconds by then)
     pixels, changed = watch, start
     while history[-1][0] - start < case.args.timeout:
         time.sleep(0.1)
-        now, used = time.monotonic(), program.cpu_seconds()
+        now, used = time.monotonic(), busy_seconds(program)
         history.append((now, used))
         while len(history) > 2 and history[1][0] <= now - QUIET:
             history.pop(0)
