@@ -272,8 +272,14 @@ class Desktop:
                 self.program.key("ctrl+a", "ctrl+v")
             self.click(WEB)
             uid = urllib.parse.quote(text.encode(), safe="-._")
-            self.check_copied(f"web code of {name}", self.classic_web(uid, 1, text),
+            snippet = self.classic_web(uid, 1, text)
+            self.check_copied(f"web code of {name}", snippet,
                               self.cli("web", "--account", text, "--hover", text, "--style", "1"))
+            # The copy selected the whole code box, counted in the box's own
+            # units: the box's own Ctrl+C copies all of it again.
+            xdrive.clipboard_offer(b"stand-in")
+            self.program.key("ctrl+c")
+            self.expect_clipboard(snippet.encode(), f"web code of {name}: the copy did not select the whole code box")
             self.click(CHAT)
             self.check_opened(f"chat with {name}", n, f"http://{self.host}/msg.ww?v=2&uid={uid}&s=1")
         self.check_closes("Escape after the every-character run", len(rows) + 1, "Escape")
