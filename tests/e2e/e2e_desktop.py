@@ -276,10 +276,10 @@ class Desktop:
             self.check_copied(f"web code of {name}", snippet,
                               self.cli("web", "--account", text, "--hover", text, "--style", "1"))
             # The copy selected the whole code box, counted in the box's own
-            # units: the box's own Ctrl+C copies all of it again.
-            xdrive.clipboard_offer(b"stand-in")
-            self.program.key("ctrl+c")
-            self.expect_clipboard(snippet.encode(), f"web code of {name}: the copy did not select the whole code box")
+            # units: a key typed now replaces all of it.
+            self.type("x")
+            self.click(COPY)
+            self.expect_clipboard(b"x", f"web code of {name}: the copy did not select the whole code box")
             self.click(CHAT)
             self.check_opened(f"chat with {name}", n, f"http://{self.host}/msg.ww?v=2&uid={uid}&s=1")
         self.check_closes("Escape after the every-character run", len(rows) + 1, "Escape")
