@@ -2,8 +2,10 @@
 // headless Chromium (from the start of the navigation to the window's
 // controls answering, median of several fresh loads), the first conversion
 // after each of those loads (a short typed text: what the user waits for
-// while the worker starts), and the converter in the page's worker beside
-// zembrolt-cli on the same 16 MiB input. Prints JSON.
+// while the worker starts), the window's copy of a 1 MiB snippet in the code
+// box (复制代码: from the click until the box is selected, median of nine),
+// and the converter in the page's worker beside zembrolt-cli on the same
+// 16 MiB input. Prints JSON.
 //
 //     node page_bench.mjs PAGE_HTML ZEMBROLT_CLI [LOADS]
 import { execFileSync, spawnSync } from "node:child_process";
@@ -60,6 +62,32 @@ for (let i = 0; i < loads; ++i) {
   await context.close();
 }
 
+// The copy runs in the click's handler: the code box's text read out of the
+// page, put on the clipboard and selected whole. Each click copies a text
+// changed since the last.
+const copyContext = await browser.newContext();
+await copyContext.grantPermissions(["clipboard-read", "clipboard-write"]);
+const copyPage = await copyContext.newPage();
+await copyPage.goto(pathToFileURL(pagePath).href);
+await copyPage.waitForSelector("html[data-ready=true]");
+const table = JSON.parse(await copyPage.evaluate(() => JSON.stringify({ codeBox: document.querySelector("textarea.box").dataset.name })));
+const copyMs = median(await copyPage.evaluate((codeBox) => {
+  const box = document.querySelector(`[data-name="${codeBox}"]`);
+  const button = [...document.querySelectorAll("#window button")].find((b) => b.textContent === "复制代码");
+  const line = '<a target="_blank" href="http://www.taobao.com/webww/ww.php?ver=3&touid=%E6%88%91%E4%BB%AC&siteid=cntaobao&status=2&charset=utf-8"><img border="0" src="http://amos.alicdn.com/realonline.aw?v=2&uid=我们&site=cntaobao&s=2&charset=utf-8" alt="点击这里给我发消息" /></a>\n';
+  const snippet = line.repeat(Math.ceil((1 << 20) / new TextEncoder().encode(line).length));
+  const runs = [];
+  for (let i = 0; i < 9; ++i) {
+    box.value = `${snippet}${i}`;
+    const t = performance.now();
+    button.click();
+    runs.push(performance.now() - t);
+    if (box.selectionEnd !== box.value.length) throw new Error("the copy did not select the code box");
+  }
+  return runs;
+}, table.codeBox));
+await copyContext.close();
+
 // 16 MiB of mixed Chinese and ASCII, as the converter's other rows take.
 const work = mkdtempSync(join(tmpdir(), "page-bench-"));
 // Cut where a character ends: a character cut in two is named before the run.
@@ -98,4 +126,4 @@ for (const [operation, input] of [["Utf8ToGbk", "utf8"], ["UrlEncode", "gbk"], [
 }
 await browser.close();
 console.log(JSON.stringify({ bytes: statSync(pagePath).size, readyMs: median(ready), readyAll: ready,
-                             firstConversionMs: median(first), converter }));
+                             firstConversionMs: median(first), copyMs, converter }));

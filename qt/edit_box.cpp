@@ -31,20 +31,9 @@ void EditBox::setText(std::string_view text) {
     }
 }
 
-void EditBox::setSelectionStart(std::int32_t v) {
-    const QString s = plain();
-    selection_.setStart(v, unitsOf(s));
-    applySelection(s);
-}
+std::u16string EditBox::units() const { return std::u16string(unitsOf(plain())); }
 
-void EditBox::setSelectedCount(std::int32_t v) {
-    const QString s = plain();
-    selection_.setCount(v, unitsOf(s));
-    applySelection(s);
-}
-
-void EditBox::applySelection(const QString& s) {
-    const ui::UnitRange range = selection_.units(unitsOf(s));
+void EditBox::select(ui::UnitRange range) {
     const auto from = static_cast<qsizetype>(range.from);
     const auto to = static_cast<qsizetype>(range.to);
     if (line_) {

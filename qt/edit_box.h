@@ -1,5 +1,6 @@
 // An edit box of the main window: a single-line or multi-line toolkit editor
-// whose content is addressed as UTF-8 text, its selection in UTF-8 bytes.
+// whose content is addressed as UTF-8 text, its selection in the toolkit's
+// UTF-16 units (ui::MainWindowBase maps the operations' UTF-8 bytes to them).
 #pragma once
 
 #include "ui/edit_selection.h"
@@ -26,19 +27,15 @@ public:
     std::string text() const;
     void setText(std::string_view text);
 
-    // The stored selection start S and count C, and their application.
-    void setSelectionStart(std::int32_t v);
-    void setSelectedCount(std::int32_t v);
-    std::int32_t selectionStart() const { return selection_.start(); }
-    std::int32_t selectedCount() const { return selection_.count(); }
+    std::u16string units() const;
+    // Selects the units [from, to), the caret at `to`, scrolled into view.
+    void select(ui::UnitRange range);
 
 private:
     QString plain() const;
-    void applySelection(const QString& text);
 
     QLineEdit* line_ = nullptr;
     CodeBox* multi_ = nullptr;
-    ui::EditSelection selection_;
 };
 
 } // namespace qtui

@@ -234,12 +234,13 @@ void MainWindow::SetFocus(std::string_view name) {
     if (QWidget* w = control(name)) w->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::SetSelectionStart(std::string_view box, std::int32_t v) {
-    if (EditBox* e = editBox(box)) e->setSelectionStart(v);
+std::u16string MainWindow::boxUnits(std::string_view box) const {
+    const EditBox* e = editBox(box);
+    return e ? e->units() : std::u16string();
 }
 
-void MainWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
-    if (EditBox* e = editBox(box)) e->setSelectedCount(v);
+void MainWindow::selectUnits(std::string_view box, ui::UnitRange range) {
+    if (EditBox* e = editBox(box)) e->select(range);
 }
 
 bool MainWindow::endSession() {

@@ -37,8 +37,6 @@ public:
     void SetText(std::string_view box, std::string_view text) override;
     bool IsChecked(std::string_view radio) const override;
     void SetFocus(std::string_view control) override;
-    void SetSelectionStart(std::string_view box, std::int32_t v) override;
-    void SetSelectedCount(std::string_view box, std::int32_t v) override;
 
     // The end of the desktop session: raises CanBeClosed; false refuses it,
     // anything else closes the window.
@@ -65,6 +63,10 @@ private:
     void bringToFront() override;
     bool create() override;
     void showActivated() override;
+
+    // The edit boxes' text and selection (ui::MainWindowBase).
+    std::u16string boxUnits(std::string_view box) const override;
+    void selectUnits(std::string_view box, ui::UnitRange range) override;
 
     void createControls();
     void takeBadgesForScreen();

@@ -3,8 +3,8 @@
 // end runs, without a toolkit. Texts beyond code page 936 pass through whole.
 #include "core/program_texts.h"
 #include "snippets/snippet_generator.h"
+#include "textconv/unicode.h"
 #include "ui/control_table.h"
-#include "ui/edit_selection.h"
 #include "ui/window_keys.h"
 #include "ui/window_program.h"
 
@@ -42,12 +42,6 @@ public:
         ui::raiseEvent(events().lostFocus, old);
         ui::raiseEvent(events().gotFocus, control);
     }
-    void SetSelectionStart(std::string_view box, std::int32_t v) override {
-        selections[std::string(box)].setStart(v, units(box));
-    }
-    void SetSelectedCount(std::string_view box, std::int32_t v) override {
-        selections[std::string(box)].setCount(v, units(box));
-    }
 
     // The user's side.
     void click(std::string_view button) {
@@ -57,32 +51,17 @@ public:
     std::optional<bool> askToClose() { return events().canBeClosed ? events().canBeClosed() : std::nullopt; }
 
     std::map<std::string, std::string, std::less<>> texts;
-    std::map<std::string, ui::EditSelection> selections;
+    std::map<std::string, ui::UnitRange, std::less<>> selected; // in UTF-16 units, as a toolkit gets them
     std::string checked = std::string(names::kStyle1Radio);
     std::string focused;
     bool creatable = true, created = false, minimisedNow = false;
     std::vector<std::string> steps;
 
 private:
-    std::u16string units(std::string_view box) const {
-        // The fake's texts are ASCII and Chinese: UTF-16 by a plain decode.
-        std::u16string out;
-        const std::string text = GetText(box);
-        for (std::size_t i = 0; i < text.size();) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            char32_t cp = n == 1 ? c : c & (0x7F >> n);
-            for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            if (cp >= 0x10000) {
-                out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                out += static_cast<char16_t>(cp);
-            }
-            i += static_cast<std::size_t>(n);
-        }
-        return out;
+    std::u16string boxUnits(std::string_view box) const override {
+        return *textconv::unicode::utf16FromUtf8(GetText(box));
     }
+    void selectUnits(std::string_view box, ui::UnitRange range) override { selected[std::string(box)] = range; }
 
     bool exists() const override { return created; }
     bool minimised() const override { return minimisedNow; }
@@ -209,9 +188,19 @@ TEST_F(WindowActionsTest, CopySelectsTheWholeCodeBox) {
     window.click(names::kCopyButton);
     EXPECT_EQ(desktop.clipboard, std::vector<std::string>{edited});
     EXPECT_EQ(window.focused, names::kCodeBox);
-    const ui::EditSelection& s = window.selections[std::string(names::kCodeBox)];
-    EXPECT_EQ(s.start(), 0);
-    EXPECT_EQ(s.count(), static_cast<std::int32_t>(edited.size()));
+    const ui::EditSelection* s = window.selectionOf(names::kCodeBox);
+    EXPECT_EQ(s->start(), 0);
+    EXPECT_EQ(s->count(), static_cast<std::int32_t>(edited.size()));
+    const ui::UnitRange whole = window.selected[std::string(names::kCodeBox)];
+    EXPECT_EQ(whole.from, 0u);
+    EXPECT_EQ(whole.to, 13u) << "the emoji is two units";
+}
+
+TEST_F(WindowActionsTest, OnlyEditBoxesKeepASelection) {
+    window.SetSelectionStart(names::kCopyButton, 0);
+    window.SetSelectedCount(names::kCopyButton, -1);
+    EXPECT_EQ(window.selectionOf(names::kCopyButton), nullptr);
+    EXPECT_TRUE(window.selected.empty());
 }
 
 TEST_F(WindowActionsTest, ClosingOpensTheClosingPageAndGivesNoVerdict) {

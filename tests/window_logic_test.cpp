@@ -153,6 +153,24 @@ TEST(EditSelection, SelectsTheUnitsOfTheBytesItCounts) {
         {u"é€x", 2, 3, 1, 2},          // two bytes, then three
         {std::u16string(u"a") + char16_t(0xD800) + u"b", 1, 3, 1, 2}, // a lone surrogate: three, as U+FFFD
         {u"", 0, 5, 0, 0},
+        // ASCII: a byte is a unit.
+        {u"abc", 1, 1, 1, 2},
+        {u"abc", 0, -1, 0, 3},
+        // CJK beyond the plane: four bytes, two units, never parted.
+        {u"\U0002A6A5中", 4, 3, 2, 3},
+        {u"\U0002A6A5中", 2, 5, 0, 3},
+        {u"\U0002A6A5中", 0, 3, 0, 0},
+        // Combining sequences count their code points, as the texts' lengths
+        // do: a mark may be selected apart from its letter, as the toolkits
+        // themselves allow.
+        {u"e\u0301x", 0, 1, 0, 1},
+        {u"e\u0301x", 1, 2, 1, 2},
+        {u"e\u0301x", 0, 2, 0, 1},  // the count ends inside the mark
+        {u"e\u0301x", 0, -1, 0, 3},
+        // A joined emoji: 4 + 3 + 4 bytes, 2 + 1 + 2 units.
+        {u"\U0001F469\u200D\U0001F4BB", 0, 11, 0, 5},
+        {u"\U0001F469\u200D\U0001F4BB", 4, 3, 2, 3},
+        {u"\U0001F469\u200D\U0001F4BB", 0, 10, 0, 3},
     };
     for (const SelectionCase& c : cases) {
         ui::EditSelection selection;
@@ -186,6 +204,7 @@ TEST(EditSelection, LengthCountsUtf8Bytes) {
     EXPECT_EQ(ui::utf8Length(u""), 0);
     EXPECT_EQ(ui::utf8Length(u"a\u00E9\u4E2D\U0001F600"), 1 + 2 + 3 + 4);
     EXPECT_EQ(ui::utf8Length(std::u16string(1, char16_t(0xDC00))), 3);
+    EXPECT_EQ(ui::utf8Length(u"e\u0301\U0001F469\u200D\U0001F4BB"), 1 + 2 + 4 + 3 + 4);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The selection an edit box keeps: a start S and a count C in UTF-8 bytes,
 // the way the box's text counts its length, changed only through
 // SetSelectionStart and SetSelectedCount; and the range of the box's UTF-16
-// text they select. Both front ends keep their boxes' text as UTF-16, so the
-// arithmetic is done once, here, on that text.
+// text they select. Every front end keeps its boxes' text as UTF-16 (the
+// page's boxes too), so the arithmetic is done once, here, on that text, and
+// ui::MainWindowBase applies it for all of them.
 #pragma once
 
 #include <cstddef>

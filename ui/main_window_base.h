@@ -1,16 +1,29 @@
 // What every front end's main window shares beyond its controls: Load, the
-// verdict on a close request, and the end of the desktop session. The rules
-// are written here once; a front end supplies the steps on its toolkit.
+// verdict on a close request, the end of the desktop session, and the edit
+// boxes' selections. The rules are written here once; a front end supplies
+// the steps on its toolkit.
 #pragma once
 
+#include "ui/edit_selection.h"
 #include "ui/window_controls.h"
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace ui {
 
 class MainWindowBase : public WindowControls {
 public:
+    MainWindowBase();
+
+    // The stored selection of an edit box, applied at once; the box's text
+    // is read once for both. A name that is no edit box changes nothing.
+    void SetSelectionStart(std::string_view box, std::int32_t v) final;
+    void SetSelectedCount(std::string_view box, std::int32_t v) final;
+    // An edit box's stored selection; nullptr for a name that is no box.
+    const EditSelection* selectionOf(std::string_view box) const;
+
     void setEvents(WindowEvents events) { events_ = std::move(events); }
 
     // Creates the window and its controls, raises Created and shows the
@@ -44,8 +57,18 @@ protected:
     // first control of the focus cycle.
     virtual void showActivated() = 0;
 
+    // An edit box's text in the toolkit's UTF-16 units.
+    virtual std::u16string boxUnits(std::string_view box) const = 0;
+    // Selects the units [from, to) of an edit box, the caret at `to`, and
+    // scrolls the caret into view.
+    virtual void selectUnits(std::string_view box, UnitRange range) = 0;
+
 private:
+    template <class Change>
+    void changeSelection(std::string_view box, Change change);
+
     WindowEvents events_;
+    std::map<std::string, EditSelection, std::less<>> selections_; // one per edit box of the control table
     bool closeApproved_ = false;
 };
 

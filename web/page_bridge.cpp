@@ -8,7 +8,7 @@
 namespace webui::page {
 namespace {
 
-// UTF-8 or UTF-16 handed out of the page: malloc'd, freed here.
+// A text handed out of the page: malloc'd, freed here.
 struct Free {
     void operator()(void* p) const { std::free(p); }
 };
@@ -27,21 +27,17 @@ EM_JS(void, jsSelect, (const char* box, size_t boxn, double from, double to), {
     Module.page.select(new TextDecoder().decode(HEAPU8.subarray(box, box + boxn)), from, to);
 });
 
-// The box's value as UTF-8 (wide = 0) or UTF-16 (wide = 1): its address in
-// *out, its length in bytes returned.
-EM_JS(size_t, jsValue, (const char* box, size_t boxn, int wide, void** out), {
+// The box's value as UTF-8: its address in *out, its length returned. The
+// browser's encoder writes straight into the heap, where a loop over the
+// value's UTF-16 units took ten times as long; an unpaired surrogate becomes
+// U+FFFD, which is as many units and UTF-8 bytes as the surrogate counts.
+EM_JS(size_t, jsText, (const char* box, size_t boxn, void** out), {
     const value = Module.page.value(new TextDecoder().decode(HEAPU8.subarray(box, box + boxn)));
-    if (wide) {
-        const at = _malloc(value.length * 2 + 2);
-        for (let i = 0; i < value.length; ++i) HEAPU16[(at >> 1) + i] = value.charCodeAt(i);
-        HEAPU32[out >> 2] = at;
-        return value.length * 2;
-    }
-    const bytes = new TextEncoder().encode(value);
-    const at = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, at);
+    const room = value.length * 3 + 1;
+    const at = _malloc(room);
+    const written = new TextEncoder().encodeInto(value, HEAPU8.subarray(at, at + room)).written;
     HEAPU32[out >> 2] = at;
-    return bytes.length;
+    return written;
 });
 // clang-format on
 
@@ -55,16 +51,9 @@ bool ask(const char* method, std::string_view a) { return jsAsk(method, a.data()
 
 std::string text(std::string_view box) {
     void* raw = nullptr;
-    const std::size_t n = jsValue(box.data(), box.size(), 0, &raw);
+    const std::size_t n = jsText(box.data(), box.size(), &raw);
     const std::unique_ptr<void, Free> owned(raw);
     return std::string(static_cast<const char*>(raw), n);
-}
-
-std::u16string units(std::string_view box) {
-    void* raw = nullptr;
-    const std::size_t n = jsValue(box.data(), box.size(), 1, &raw);
-    const std::unique_ptr<void, Free> owned(raw);
-    return std::u16string(static_cast<const char16_t*>(raw), n / 2);
 }
 
 void setText(std::string_view box, std::string_view utf8) { call("setValue", box, utf8); }

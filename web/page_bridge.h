@@ -1,8 +1,7 @@
 // The page's script as the front end in WebAssembly reaches it: the one place
 // that calls out of C++ into the page (the object the page hands over as
 // Module.page, web/page/window.js). Controls are named as in the control
-// table; texts cross as UTF-8 both ways, and as UTF-16 where the box's own
-// units are wanted.
+// table; texts cross as UTF-8 both ways.
 #pragma once
 
 #include <string>
@@ -11,7 +10,6 @@
 namespace webui::page {
 
 std::string text(std::string_view box);
-std::u16string units(std::string_view box);
 void setText(std::string_view box, std::string_view utf8);
 bool checked(std::string_view radio);
 void check(std::string_view radio);

@@ -3,6 +3,7 @@
 #include "web/page_bridge.h"
 
 #include "core/program_texts.h"
+#include "textconv/unicode.h"
 #include "ui/desktop_services.h"
 
 #include <utility>
@@ -61,58 +62,80 @@ void appendField(std::string& out, std::string_view key, int value) {
     out += std::to_string(value);
 }
 
+bool isEditBox(std::string_view name) {
+    const ui::ControlRow* row = ui::controlNamed(name);
+    return row && row->kind == ControlKind::EditBox;
+}
+
 } // namespace
 
-std::string PageWindow::GetText(std::string_view box) const { return page::text(box); }
+template <class Action>
+auto PageWindow::act(Action action) {
+    // What was read before the action may have been typed over since.
+    if (acting_++ == 0) read_.clear();
+    struct Done {
+        PageWindow& window;
+        ~Done() {
+            if (--window.acting_ == 0) window.read_.clear();
+        }
+    } done{*this};
+    return action();
+}
+
+PageWindow::Read& PageWindow::read(std::string_view box) const {
+    // Outside an action nothing is kept: the user may type before the next.
+    if (acting_ == 0) read_.clear();
+    auto it = read_.find(box);
+    if (it == read_.end()) it = read_.emplace(std::string(box), Read{page::text(box), std::nullopt}).first;
+    return it->second;
+}
+
+std::string PageWindow::GetText(std::string_view box) const { return isEditBox(box) ? read(box).text : std::string(); }
 
 void PageWindow::SetText(std::string_view box, std::string_view text) {
-    if (!selections_.count(box)) return;
+    if (!isEditBox(box)) return;
     // The page puts the caret back at the start, as with any replaced content.
     page::setText(box, text);
+    if (const auto it = read_.find(box); it != read_.end()) read_.erase(it);
 }
 
 bool PageWindow::IsChecked(std::string_view radio) const { return page::checked(radio); }
 
 void PageWindow::SetFocus(std::string_view control) { page::focus(control); }
 
-void PageWindow::SetSelectionStart(std::string_view box, std::int32_t v) {
-    auto it = selections_.find(box);
-    if (it == selections_.end()) return;
-    it->second.setStart(v, page::units(box));
-    applySelection(box);
+std::u16string PageWindow::boxUnits(std::string_view box) const {
+    // The page's UTF-8 is well-formed: back in UTF-16 it is the box's units.
+    Read& r = read(box);
+    if (!r.units) r.units = textconv::unicode::utf16FromUtf8(r.text, textconv::unicode::Errors::Replace);
+    return *r.units;
 }
 
-void PageWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
-    auto it = selections_.find(box);
-    if (it == selections_.end()) return;
-    it->second.setCount(v, page::units(box));
-    applySelection(box);
-}
+void PageWindow::selectUnits(std::string_view box, ui::UnitRange range) { page::select(box, range.from, range.to); }
 
-void PageWindow::applySelection(std::string_view box) {
-    const std::u16string text = page::units(box);
-    const ui::UnitRange range = selections_.find(box)->second.units(text);
-    page::select(box, range.from, range.to);
+void PageWindow::clicked(std::string_view control) {
+    act([&] { ui::raiseEvent(events().clicked, control); });
 }
-
-void PageWindow::clicked(std::string_view control) { ui::raiseEvent(events().clicked, control); }
-void PageWindow::focusIn(std::string_view control) { ui::raiseEvent(events().gotFocus, control); }
-void PageWindow::focusOut(std::string_view control) { ui::raiseEvent(events().lostFocus, control); }
+void PageWindow::focusIn(std::string_view control) {
+    act([&] { ui::raiseEvent(events().gotFocus, control); });
+}
+void PageWindow::focusOut(std::string_view control) {
+    act([&] { ui::raiseEvent(events().lostFocus, control); });
+}
 
 bool PageWindow::keyDown(ui::Key key, ui::Modifiers modifiers, std::string_view focused) {
-    const ui::ControlRow* row = ui::controlNamed(focused);
-    if (!row) {
-        // The page's own elements around the window: Tab enters the window.
-        if (key != ui::Key::Tab) return false;
-        ui::moveFocus({}, modifiers.shift ? -1 : 1, *this);
-        return true;
-    }
-    return ui::pressKey(key, modifiers, *row, *this);
+    return act([&] {
+        const ui::ControlRow* row = ui::controlNamed(focused);
+        if (!row) {
+            // The page's own elements around the window: Tab enters the window.
+            if (key != ui::Key::Tab) return false;
+            ui::moveFocus({}, modifiers.shift ? -1 : 1, *this);
+            return true;
+        }
+        return ui::pressKey(key, modifiers, *row, *this);
+    });
 }
 
 bool PageWindow::create() {
-    for (const ui::ControlRow& row : ui::kControls)
-        if (row.kind == ControlKind::EditBox) selections_.emplace(std::string(row.name), ui::EditSelection());
     created_ = true;
     return true;
 }

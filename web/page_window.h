@@ -5,12 +5,12 @@
 // front ends.
 #pragma once
 
-#include "ui/edit_selection.h"
 #include "ui/main_window_base.h"
 #include "ui/window_keys.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +23,6 @@ public:
     void SetText(std::string_view box, std::string_view text) override;
     bool IsChecked(std::string_view radio) const override;
     void SetFocus(std::string_view control) override;
-    void SetSelectionStart(std::string_view box, std::int32_t v) override;
-    void SetSelectedCount(std::string_view box, std::int32_t v) override;
 
     // What the page reports.
     void clicked(std::string_view control);
@@ -50,10 +48,25 @@ private:
     // see it as on the desktop) and the page stays.
     void requestClose() override { closeRequested(); }
 
-    void applySelection(std::string_view box);
+    // The edit boxes' text and selection (ui::MainWindowBase).
+    std::u16string boxUnits(std::string_view box) const override;
+    void selectUnits(std::string_view box, ui::UnitRange range) override;
+
+    // A box's text, read from the page once in a user's action and kept
+    // until the action ends: its text changes in an action only through
+    // SetText. A copy asks for the code box's text three times.
+    struct Read {
+        std::string text;
+        std::optional<std::u16string> units; // once asked for
+    };
+    Read& read(std::string_view box) const;
+    // Runs what the page reported as one action.
+    template <class Action>
+    auto act(Action action);
 
     bool created_ = false;
-    std::map<std::string, ui::EditSelection, std::less<>> selections_;
+    int acting_ = 0; // the actions running, one inside another when one moves the focus
+    mutable std::map<std::string, Read, std::less<>> read_;
 };
 
 // The control table as JSON for the page's script: the title, the client

@@ -189,7 +189,6 @@ bool MainWindow::createControls() {
         HWND h = createControl(row, c.style, c.exStyle, c.className, text);
         if (!h) return false;
         controls_.push_back({&row, h});
-        if (row.kind == ControlKind::EditBox) selections_.emplace(std::string(row.name), ui::EditSelection());
         if (row.kind == ControlKind::RadioBox && row.name == ui::kInitiallyChecked)
             SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::PicBox) {
@@ -257,13 +256,18 @@ std::wstring MainWindow::wideText(HWND box) const {
     return text;
 }
 
+HWND MainWindow::editBox(std::string_view name) const {
+    const HWND h = control(name);
+    return h && controlOf(h)->row->kind == ControlKind::EditBox ? h : nullptr;
+}
+
 std::string MainWindow::GetText(std::string_view box) const {
-    if (!selections_.count(box)) return {};
-    return utf8FromWide(wideText(control(box)));
+    const HWND h = editBox(box);
+    return h ? utf8FromWide(wideText(h)) : std::string();
 }
 
 void MainWindow::SetText(std::string_view box, std::string_view text) {
-    if (!selections_.count(box)) return;
+    if (!editBox(box)) return;
     const std::wstring wide = wideFromUtf8(text);
     if (box == names::kCodeBox) wrapCodeBox(!hasLongLine(wide), false);
     HWND h = control(box);
@@ -284,24 +288,14 @@ void MainWindow::SetFocus(std::string_view name) {
     if (HWND h = control(name)) ::SetFocus(h);
 }
 
-void MainWindow::SetSelectionStart(std::string_view box, std::int32_t v) {
-    const auto it = selections_.find(box);
-    if (it == selections_.end()) return;
-    it->second.setStart(v, unitsOf(wideText(control(box))));
-    applySelection(box);
+std::u16string MainWindow::boxUnits(std::string_view box) const {
+    const HWND h = editBox(box);
+    return h ? std::u16string(unitsOf(wideText(h))) : std::u16string();
 }
 
-void MainWindow::SetSelectedCount(std::string_view box, std::int32_t v) {
-    const auto it = selections_.find(box);
-    if (it == selections_.end()) return;
-    it->second.setCount(v, unitsOf(wideText(control(box))));
-    applySelection(box);
-}
-
-void MainWindow::applySelection(std::string_view box) {
-    HWND h = control(box);
-    const std::wstring text = wideText(h);
-    const ui::UnitRange range = selections_.find(box)->second.units(unitsOf(text));
+void MainWindow::selectUnits(std::string_view box, ui::UnitRange range) {
+    const HWND h = editBox(box);
+    if (!h) return;
     // The anchor first and the caret at the end; then the caret is scrolled
     // into view.
     SendMessageW(h, EM_SETSEL, range.from, static_cast<LPARAM>(range.to));

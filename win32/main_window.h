@@ -45,8 +45,6 @@ public:
     void SetText(std::string_view box, std::string_view text) override;
     bool IsChecked(std::string_view radio) const override;
     void SetFocus(std::string_view control) override;
-    void SetSelectionStart(std::string_view box, std::int32_t v) override;
-    void SetSelectedCount(std::string_view box, std::int32_t v) override;
 
     // Keys the window handles before the focused control sees them; true
     // when the message is taken and must not be dispatched.
@@ -68,6 +66,9 @@ private:
     void bringToFront() override { SetForegroundWindow(window_); }
     bool create() override;
     void showActivated() override;
+    // The edit boxes' text and selection (ui::MainWindowBase).
+    std::u16string boxUnits(std::string_view box) const override;
+    void selectUnits(std::string_view box, ui::UnitRange range) override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,8 +82,9 @@ private:
                                         DWORD_PTR data);
     void applyDpi(UINT dpi);
     const Control* controlOf(HWND handle) const;
+    // The handle of the edit box of that name; null for any other name.
+    HWND editBox(std::string_view name) const;
     std::wstring wideText(HWND box) const;
-    void applySelection(std::string_view box);
     // The keyboard's effects on the controls (ui/window_keys.h).
     bool canFocus(const ui::ControlRow& row) const override;
     void focus(const ui::ControlRow& row, int step) override;
@@ -100,7 +102,6 @@ private:
     bool codeBoxWraps_ = true;
     bool replacing_ = false; // the code box is being replaced: its focus changes raise no events
     std::vector<Control> controls_; // in the table's order
-    std::map<std::string, ui::EditSelection, std::less<>> selections_;
     struct Badge {
         std::unique_ptr<Picture> plain;
         std::unique_ptr<Picture> large; // drawn at twice the size, read when a screen needs it

@@ -287,8 +287,14 @@ class Desktop:
                 self.program.key("ctrl+a", "ctrl+v")
             self.click(WEB)
             uid = urllib.parse.quote(text.encode(), safe="-._")
-            self.check_copied(f"web code of {name}", self.classic_web(uid, 1, text),
+            snippet = self.classic_web(uid, 1, text)
+            self.check_copied(f"web code of {name}", snippet,
                               self.cli("web", "--account", text, "--hover", text, "--style", "1"))
+            # The copy selected the whole code box, counted in the box's own
+            # units: a key typed now replaces all of it.
+            self.type("x")
+            self.click(COPY)
+            self.expect_clipboard(b"x", f"web code of {name}: the copy did not select the whole code box")
             self.click(CHAT)
             self.check_opened(f"chat with {name}", n, f"http://{self.host}/msg.ww?v=2&uid={uid}&s=1")
         self.check_closes("Escape after the every-character run", len(rows) + 1, "Escape")

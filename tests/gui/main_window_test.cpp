@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, CopyPutsTheBoxOnTheClipboardAndSelectsItAll) {
     EXPECT_EQ(focusedName(), qs(names::kCodeBox));
     EXPECT_EQ(code->textCursor().selectedText(), "中a国 edited 😀");
     EXPECT_EQ(code->textCursor().position(), code->toPlainText().size()) << "caret after the last character";
-    EXPECT_EQ(window->editBox(names::kCodeBox)->selectedCount(), 19) << "counted in UTF-8 bytes";
+    EXPECT_EQ(window->selectionOf(names::kCodeBox)->count(), 19) << "counted in UTF-8 bytes";
 }
 
 // The window's copies of texts code page 936 holds are the recorded ones,
@@ -517,6 +517,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"start_minus_one_then_nothing", "中a国", -1, 0, "", 3},
                     SelectionCase{"other_negative_start", "中a国", -9, 3, "中", 1},
                     SelectionCase{"beyond_the_plane", "a😀b", 1, 4, "😀", 3},
+                    SelectionCase{"cjk_beyond_the_plane", "𪚥中", 4, 3, "中", 3},
+                    SelectionCase{"start_inside_an_astral_character", "𪚥中", 2, 5, "𪚥中", 3},
+                    SelectionCase{"joined_emoji", "👩\u200D💻x", 0, 11, "👩\u200D💻", 5},
+                    SelectionCase{"combining_sequence_whole", "e\u0301x", 0, 3, "e\u0301", 2},
+                    SelectionCase{"ascii", "abc", 1, 1, "b", 2},
                     SelectionCase{"empty_box", "", 0, 0, "", 0}),
     testsupport::caseName);
 

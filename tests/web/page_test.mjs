@@ -139,6 +139,22 @@ const codeBox = table.controls.find((c) => c.kind === "edit" && c.height > 40).n
     const box = document.querySelector(`[data-name="${n}"]`);
     return document.activeElement === box && box.selectionStart === 0 && box.selectionEnd === box.value.length;
   }, codeBox), "and selects the whole code box");
+  // Typed over between two copies: each copy takes the box as it stands,
+  // combining marks, joined emoji and an unpaired surrogate (the clipboard
+  // gets U+FFFD for it) among it, and selects all of it.
+  const selectsAll = (n) => page.evaluate((name) => {
+    const box = document.querySelector(`[data-name="${name}"]`);
+    return box.selectionStart === 0 && box.selectionEnd === box.value.length;
+  }, n);
+  const typed = "cafe\u0301 👩‍💻 한국 𪚥\n<a>";
+  await control(page, codeBox).fill(typed);
+  await page.getByRole("button", { name: "复制代码" }).click();
+  sameText(await clipboard(page), typed, "a copy after typing takes the typed text");
+  check(await selectsAll(codeBox), "and selects all of it");
+  await page.evaluate(([n, t]) => { document.querySelector(`[data-name="${n}"]`).value = t; }, [codeBox, "a\uD800b😀"]);
+  await page.getByRole("button", { name: "复制代码" }).click();
+  sameText(await clipboard(page), "a\uFFFDb😀", "an unpaired surrogate is copied as U+FFFD");
+  check(await selectsAll(codeBox), "and the box is selected whole, the surrogate counted as one unit");
   await page.getByRole("button", { name: "生成论坛代码" }).click();
   sameText(await control(page, codeBox).inputValue(), cliText("forum", "--account", account), "forum code");
 
