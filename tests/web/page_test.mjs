@@ -648,6 +648,17 @@ for (const [name, options] of [["page-dark.png", { viewport: { width: 1100, heig
     check(src === want && title === `提示 ${style} <&>`, `preview of style ${style}: its online badge, tooltip ${JSON.stringify(title)}`);
     sameText(await page.textContent("#preview-address"), cliText("chat", "--account", `预览${style}`), `preview of style ${style}: the chat address`);
   }
+  // A long account's address is shown by its start; the preview follows the
+  // account again after clicks that changed nothing.
+  const long = "长".repeat(500);
+  await account.fill(long);
+  await page.getByRole("button", { name: "生成网页代码" }).click();
+  await page.waitForFunction(() => document.getElementById("preview-address").textContent.endsWith("…"));
+  const longAddress = cliText("chat", "--account", long);
+  sameText(await page.textContent("#preview-address"), `${longAddress.slice(0, 300)}…`, "preview of a long account: the address's start");
+  await account.fill("短");
+  await page.waitForFunction(() => !document.getElementById("preview-address").textContent.endsWith("…"));
+  sameText(await page.textContent("#preview-address"), cliText("chat", "--account", "短"), "preview after the long account: the new address");
   await page.getByRole("button", { name: "生成论坛代码" }).click();
   check(await page.isVisible("#code-note") && (await page.textContent("#code-note")).includes("风格二"),
     `forum code with style 2 and a hover text says what it leaves out: ${await page.textContent("#code-note")}`);

@@ -311,15 +311,26 @@ async function startPage() {
 
 startPage();
 
+// The longest chat address the preview writes out whole.
+const kPreviewAddressLength = 300;
+
 // The badge as the pasted snippet will show it, in the chosen style, with
 // the hover text as its tooltip, and the chat address 聊 opens beside it.
 function startPreview(core, table, elements) {
   const value = (name) => (elements.get(name) ? elements.get(name).value : "");
   const firstStyle = () => Boolean(elements.get(table.firstStyle) && elements.get(table.firstStyle).checked);
   const badge = document.getElementById("preview-badge");
+  const service = () => ["service", "site"].map((id) => document.getElementById(id).value).join("\n");
+  // Clicks and focus changes come far more often than new text: the preview
+  // is made again only when what it shows has changed, since a long account
+  // makes an address of megabytes.
+  let shown = null;
   const update = () => {
     const account = value(table.accountBox);
     const hover = value(table.hoverBox);
+    const now = [account, hover, firstStyle(), service()];
+    if (shown && now.every((v, i) => v === shown[i])) return;
+    shown = now;
     const picture = `badge-style${firstStyle() ? 1 : 2}-online`;
     badge.src = pictures[`${picture}.gif`];
     badge.srcset = `${pictures[`${picture}.gif`]} 1x, ${pictures[`${picture}@2x.gif`]} 2x`;
@@ -328,8 +339,16 @@ function startPreview(core, table, elements) {
     badge.hidden = account === "";
     document.getElementById("preview-empty").hidden = account !== "";
     document.getElementById("preview-chat").hidden = account === "";
-    document.getElementById("preview-address").textContent = account === "" ? "" :
+    const address = account === "" ? "" :
       handedBack(core, callWith(core, [account, ""], (a, an, h, hn) => core._zb_snippet(2, a, an, h, hn, 1)));
+    // An address is read, not copied, here: a long one is shown by its start.
+    let cut = address.length;
+    if (cut > kPreviewAddressLength) {
+      cut = kPreviewAddressLength;
+      if (/[\uD800-\uDBFF]/.test(address[cut - 1])) cut -= 1; // not inside a character
+    }
+    document.getElementById("preview-address").textContent =
+      cut < address.length ? `${address.slice(0, cut)}…` : address;
   };
   const container = document.getElementById("window");
   for (const type of ["input", "change", "focusin", "focusout", "click"])
