@@ -1,6 +1,10 @@
 #include "ui/edit_selection.h"
 
+#include "textconv/unicode.h"
+
 #include <algorithm>
+#include <bit>
+#include <string_view>
 #include <limits>
 
 namespace ui {
@@ -30,13 +34,10 @@ std::int32_t position(std::int64_t v) {
 } // namespace
 
 std::int64_t utf8Length(std::u16string_view text) {
-    std::int64_t bytes = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const Character c = characterAt(text, i);
-        bytes += c.bytes;
-        i += c.units;
-    }
-    return bytes;
+    // Every processor the programs run on keeps its 16-bit units little-endian.
+    static_assert(std::endian::native == std::endian::little);
+    return static_cast<std::int64_t>(textconv::unicode::utf16leUtf8Length(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t))));
 }
 
 void EditSelection::setStart(std::int32_t v, std::u16string_view text) {
