@@ -1,5 +1,6 @@
 ; The Windows installer: both programs, installed per machine in
-; Program Files\Zembrolt, with a Start-menu shortcut to the window, an entry
+; Program Files\Zembrolt with the README, the Chinese guide and the pictures
+; they show, with a Start-menu shortcut to the window, an entry
 ; among the installed programs and, unless declined (on the components page,
 ; or /NOPATH with /S), the folder on the machine's PATH for zembrolt-cli;
 ; /S installs silently, and the uninstaller removes everything it installed.
@@ -7,8 +8,12 @@
 ; system's language does. Built by packaging/windows/CMakeLists.txt:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=0.1.0 -DWINDOW_EXE=... -DCLI_EXE=...
-;            -DREADME=... -DLICENSE=... -DICON=... -DWELCOME_BITMAP=...
+;            -DREADME=... -DLICENSE=... -DDOCS=... -DICON=... -DWELCOME_BITMAP=...
 ;            -DHEADER_BITMAP=... -DPUBLISHER=... -DOUTFILE=... installer.nsi
+;
+; DOCS is a file of two macros, INSTALL_DOCS and UNINSTALL_DOCS, written by
+; CMake from the list of documents the README links to: the Chinese guide and
+; the pictures go to $INSTDIR\docs, where the README's links find them.
 
 Unicode true
 Target amd64-unicode
@@ -32,6 +37,7 @@ SetDateSave off
 !include StrFunc.nsh
 !include WinMessages.nsh
 !include WinVer.nsh
+!include /CHARSET=UTF8 "${DOCS}"
 
 !define PRODUCT "Zembrolt"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrolt"
@@ -91,6 +97,7 @@ Section "$(ProgramsSection)" ProgramsSection
   File "/oname=zembrolt-cli.exe" "${CLI_EXE}"
   File "/oname=README.md" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
+  !insertmacro INSTALL_DOCS
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\zembrolt.exe"
 
@@ -221,6 +228,7 @@ Section "Uninstall"
   Delete "$INSTDIR\zembrolt-cli.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
+  !insertmacro UNINSTALL_DOCS
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
