@@ -46,7 +46,10 @@ std::optional<NamedCharset> decodeNamedCharset(std::string_view bytes, std::stri
     if (!isPlainCharsetName(charsetName)) return std::nullopt;
     if (const BuiltInCharset builtIn = builtInCharset(charsetName); builtIn != BuiltInCharset::None)
         return NamedCharset{builtIn, {}};
-    const std::string loose = looseCharsetName(charsetName);
+    // Windows' names for UTF-16 and UTF-32 ("unicode", "unicodeFFFE", ...)
+    // read as on the desktop, by the loops, whatever labels this browser knows.
+    const std::string_view windows = windowsCharsetIcuName(charsetName);
+    const std::string loose = looseCharsetName(windows.empty() ? charsetName : windows);
     if (loose == "utf16" || loose == "utf16le") return NamedCharset{BuiltInCharset::None, decodeUtf16(bytes, false)};
     if (loose == "utf16be") return NamedCharset{BuiltInCharset::None, decodeUtf16(bytes, true)};
     if (loose == "utf32" || loose == "utf32le") return NamedCharset{BuiltInCharset::None, decodeUtf32(bytes, false)};
