@@ -686,9 +686,13 @@ for (const [name, options] of [["page-dark.png", { viewport: { width: 1100, heig
   const gbkList = run(["conv", "Utf8ToGbk"], Buffer.from("店铺2\n旺旺3\n"));
   await page.selectOption("#batch-encoding", "gbk");
   await page.setInputFiles("#batch-file", { name: "gbk-list.txt", mimeType: "text/plain", buffer: gbkList });
+  // The first list's 完成 may still stand: the second is done when its own
+  // snippets are there, or when the wait gives up and the check below says so.
+  const gbkMade = ["店铺2", "旺旺3"].map((a) => cliText("chat", "--account", a)).join("\n") + "\n";
+  await page.waitForFunction((want) => document.getElementById("batch-output").value === want, gbkMade, { timeout: 60000 })
+    .catch(() => {});
   await batchDone();
-  sameText(await page.inputValue("#batch-output"), ["店铺2", "旺旺3"].map((a) => cliText("chat", "--account", a)).join("\n") + "\n",
-    "a GBK list read as GBK");
+  sameText(await page.inputValue("#batch-output"), gbkMade, "a GBK list read as GBK");
   await page.close();
 }
 
